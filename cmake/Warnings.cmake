@@ -1,0 +1,8 @@
+# Warnings live in an INTERFACE target so every target opts in the same way
+# and nothing leaks into third-party code through global flags.
+add_library(tintcast_warnings INTERFACE)
+target_compile_options(tintcast_warnings INTERFACE
+  $<$<COMPILE_LANGUAGE:CXX>:-Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wno-sign-conversion>)
+if(TINTCAST_WERROR)
+  target_compile_options(tintcast_warnings INTERFACE $<$<COMPILE_LANGUAGE:CXX>:-Werror>)
+endif()

@@ -1,0 +1,86 @@
+// The entry point: parse the command line, run exactly one action, and turn
+// its outcome into the exit status. Only this file sees argv.
+#include <csignal>
+#include <cstdlib>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include <unistd.h>
+
+#include "cli/args.hpp"
+#include "cli/help.hpp"
+#include "listing.hpp"
+#include "outcome.hpp"
+#include "random_pick.hpp"
+#include "show.hpp"
+
+namespace {
+
+using namespace tintcast;
+
+// Runs the action the parsed arguments ask for; returns when it completed.
+void dispatch(const cli::ParsedArgs& args) {
+  bool show_title = !args.given("no-title");
+  bool shiny = args.given("shiny");
+  bool big = args.given("big");
+  std::optional<ShowError> error;
+  if (args.given("list")) {
+    list_pokemon();
+    return;
+  }
+  if (auto name = args.value("name")) {
+    error = show_pokemon_by_name(*name, show_title, shiny, big, args.value("form"));
+  } else if (auto generation = args.value("random")) {
+    if (args.given("form")) {
+      Output& out = stdout_output();
+      out.write("--form flag unexpected with --random\n");
+      exit_user_error(out);
+    }
+    error = show_random_pokemon(*generation, show_title, shiny, big);
+  } else {
+    error = show_random_pokemon("", show_title, shiny, big);
+  }
+  if (error) fatal_show_error(*error);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // A reader that went away must make write() fail, not kill us silently.
+  std::signal(SIGPIPE, SIG_IGN);
+
+  const cli::AppSpec& app = cli::tintcast_app();
+  std::vector<std::string_view> words;
+  words.reserve(argc > 0 ? static_cast<std::size_t>(argc - 1) : 0);
+  for (int i = 1; i < argc; ++i) words.emplace_back(argv[i]);
+  std::string_view invocation = cli::invocation_name(argc > 0 ? argv[0] : nullptr, app.name);
+
+  Output& out = stdout_output();
+  cli::ParseOutcome parsed =
+      cli::parse_args(app, words, invocation, cli::want_colour(::isatty(2) == 1, std::getenv("TERM")));
+  switch (parsed.status) {
+    case cli::ParseStatus::Help:
+      out.write(cli::help_screen(app, invocation));
+      break;
+    case cli::ParseStatus::Version:
+      out.write(cli::version_line(app));
+      break;
+    case cli::ParseStatus::Error: {
+      // The message goes to stderr; if even that write fails, the error was
+      // not reported and must not pass for an ordinary user error.
+      std::string_view message = parsed.error_message;
+      while (!message.empty()) {
+        ssize_t n = ::write(2, message.data(), message.size());
+        if (n <= 0) return static_cast<int>(ExitCode::Fatal);
+        message.remove_prefix(static_cast<std::size_t>(n));
+      }
+      return static_cast<int>(ExitCode::UserError);
+    }
+    case cli::ParseStatus::Parsed:
+      dispatch(parsed.args);
+      break;
+  }
+  out.flush();
+  return static_cast<int>(ExitCode::Ok);
+}

@@ -1,0 +1,136 @@
+// The endings of a run in one place, so a failed write can never slip out as
+// a success and every fatal stop looks the same on standard error.
+#include "outcome.hpp"
+
+#include <cerrno>
+#include <cstring>
+#include <sys/uio.h>
+#include <unistd.h>
+
+namespace tintcast {
+
+namespace {
+
+// Writes to standard error, ignoring failure: there is nowhere left to report it.
+void write_stderr(std::string_view text) {
+  while (!text.empty()) {
+    ssize_t n = ::write(2, text.data(), text.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    text.remove_prefix(static_cast<std::size_t>(n));
+  }
+}
+
+[[noreturn]] void stop_on_write_failure(int error) {
+  std::string what = "cannot write to standard output: ";
+  what += std::strerror(error);
+  fatal_stop(what);
+}
+
+}  // namespace
+
+std::string_view show_error_kind_name(ShowErrorKind kind) {
+  switch (kind) {
+    case ShowErrorKind::NotFound: return "not found";
+    case ShowErrorKind::InvalidData: return "invalid data";
+    case ShowErrorKind::UnexpectedEof: return "unexpected end of input";
+  }
+  return "unknown";
+}
+
+void Output::write3(std::string_view head, std::string_view body, std::string_view tail) {
+  write(head);
+  write(body);
+  write(tail);
+}
+
+void Output::end_process(ExitCode status) { ::_exit(static_cast<int>(status)); }
+
+void FdOutput::write(std::string_view bytes) {
+  if (bytes.size() <= sizeof buffer_ - used_) {
+    std::memcpy(buffer_ + used_, bytes.data(), bytes.size());
+    used_ += bytes.size();
+    return;
+  }
+  if (int error = write_all(bytes, {}, {})) stop_on_write_failure(error);
+}
+
+void FdOutput::write3(std::string_view head, std::string_view body, std::string_view tail) {
+  if (head.size() + body.size() + tail.size() <= sizeof buffer_ - used_) {
+    write(head);
+    write(body);
+    write(tail);
+    return;
+  }
+  if (int error = write_all(head, body, tail)) stop_on_write_failure(error);
+}
+
+void FdOutput::flush() {
+  if (int error = write_all({}, {}, {})) stop_on_write_failure(error);
+}
+
+// Sends the queue followed by up to three pieces, retrying short writes; the
+// queue is emptied whatever happens, so a failed write is never tried twice.
+int FdOutput::write_all(std::string_view a, std::string_view b, std::string_view c) {
+  iovec iov[4];
+  int count = 0;
+  auto add = [&](const char* data, std::size_t size) {
+    if (size != 0) iov[count++] = {const_cast<char*>(data), size};
+  };
+  add(buffer_, used_);
+  add(a.data(), a.size());
+  add(b.data(), b.size());
+  add(c.data(), c.size());
+  used_ = 0;
+  int first = 0;
+  while (first < count) {
+    ssize_t n = ::writev(fd_, iov + first, count - first);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    if (n == 0) return EIO;
+    auto left = static_cast<std::size_t>(n);
+    while (first < count && left >= iov[first].iov_len) {
+      left -= iov[first].iov_len;
+      ++first;
+    }
+    if (first < count) {
+      iov[first].iov_base = static_cast<char*>(iov[first].iov_base) + left;
+      iov[first].iov_len -= left;
+    }
+  }
+  return 0;
+}
+
+namespace {
+constinit FdOutput g_stdout{1};
+}  // namespace
+
+FdOutput& stdout_output() { return g_stdout; }
+
+void fatal_stop(std::string_view what) {
+  // What was queued before the failure (a title line, say) still belongs on
+  // stdout; should that fail as well, the run ends with the same status.
+  (void)stdout_output().try_flush();
+  std::string line = "tintcast: ";
+  line += what;
+  line += '\n';
+  write_stderr(line);
+  ::_exit(static_cast<int>(ExitCode::Fatal));
+}
+
+void fatal_show_error(const ShowError& error) {
+  std::string what{show_error_kind_name(error.kind)};
+  what += ": ";
+  what += error.message;
+  fatal_stop(what);
+}
+
+void exit_user_error(Output& out) {
+  out.flush();
+  out.end_process(ExitCode::UserError);
+  ::_exit(static_cast<int>(ExitCode::UserError));  // an override that returned
+}
+
+}  // namespace tintcast

@@ -1,0 +1,173 @@
+// Random pick: at most three draws, always in the same order (the piece of a
+// list, the catalogue number, the shiny chance), each made exactly once.
+#include "random_pick.hpp"
+
+#include <cerrno>
+#include <string>
+#include <sys/random.h>
+
+namespace tintcast {
+
+namespace {
+
+struct GenerationRange {
+  std::uint32_t first;
+  std::uint32_t last;
+};
+
+struct GenerationRow {
+  std::string_view key;
+  GenerationRange range;
+};
+
+constexpr GenerationRow kGenerations[] = {
+    {"1", {1, 151}},   {"2", {152, 251}}, {"3", {252, 386}}, {"4", {387, 493}},
+    {"5", {494, 649}}, {"6", {650, 721}}, {"7", {722, 809}}, {"8", {810, 898}},
+};
+
+// The row index of `key`, by exact comparison, or nullopt.
+std::optional<std::size_t> generation_row(std::string_view key) {
+  for (std::size_t i = 0; i < std::size(kGenerations); ++i) {
+    if (kGenerations[i].key == key) return i;
+  }
+  return std::nullopt;
+}
+
+__extension__ using Uint128 = unsigned __int128;
+
+std::uint64_t rotl(std::uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+
+std::uint64_t splitmix64(std::uint64_t& x) {
+  std::uint64_t z = (x += 0x9e3779b97f4a7c15ull);
+  z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
+  z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+  return z ^ (z >> 31);
+}
+
+}  // namespace
+
+bool os_entropy(void* buffer, std::size_t size) {
+  auto* out = static_cast<unsigned char*>(buffer);
+  while (size > 0) {
+    ssize_t n = ::getrandom(out, size, 0);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    out += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+Xoshiro256 Xoshiro256::seeded_from(EntropySource source) {
+  Xoshiro256 generator;
+  if (!source(generator.state_, sizeof generator.state_)) {
+    fatal_stop("cannot seed the random generator from the operating system's entropy source");
+  }
+  // An all-zero state would stay zero forever.
+  if ((generator.state_[0] | generator.state_[1] | generator.state_[2] | generator.state_[3]) == 0) {
+    generator.state_[0] = 1;
+  }
+  return generator;
+}
+
+Xoshiro256 Xoshiro256::with_seed(std::uint64_t seed) {
+  Xoshiro256 generator;
+  for (auto& word : generator.state_) word = splitmix64(seed);
+  return generator;
+}
+
+std::uint64_t Xoshiro256::next() {
+  std::uint64_t* s = state_;
+  std::uint64_t result = rotl(s[1] * 5, 7) * 9;
+  std::uint64_t t = s[1] << 17;
+  s[2] ^= s[0];
+  s[3] ^= s[1];
+  s[1] ^= s[2];
+  s[0] ^= s[3];
+  s[2] ^= t;
+  s[3] = rotl(s[3], 45);
+  return result;
+}
+
+std::uint64_t Xoshiro256::below(std::uint64_t bound) {
+  // Multiply-shift with rejection of the short first interval.
+  Uint128 product = static_cast<Uint128>(next()) * bound;
+  auto low = static_cast<std::uint64_t>(product);
+  if (low < bound) {
+    std::uint64_t threshold = -bound % bound;
+    while (low < threshold) {
+      product = static_cast<Uint128>(next()) * bound;
+      low = static_cast<std::uint64_t>(product);
+    }
+  }
+  return static_cast<std::uint64_t>(product >> 64);
+}
+
+std::size_t Xoshiro256::uniform_index(std::size_t count) { return static_cast<std::size_t>(below(count)); }
+
+std::uint32_t Xoshiro256::uniform_u32(std::uint32_t first, std::uint32_t last) {
+  std::uint64_t span = static_cast<std::uint64_t>(last) - first + 1;
+  return first + static_cast<std::uint32_t>(below(span));
+}
+
+double Xoshiro256::uniform_real() { return static_cast<double>(next() >> 11) * 0x1.0p-53; }
+
+RandomGenerator& thread_generator() {
+  thread_local Xoshiro256 generator = Xoshiro256::seeded_from(&os_entropy);
+  return generator;
+}
+
+GenerationKey pick_generation_key(std::string_view generation, RandomGenerator& generator) {
+  if (generation.empty()) return {"1", "1"};
+  if (generation.find(',') != std::string_view::npos) {
+    std::size_t pieces = 1;
+    for (char c : generation) pieces += c == ',';
+    std::size_t chosen = generator.uniform_index(pieces);
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < chosen; ++i) start = generation.find(',', start) + 1;
+    std::string_view piece = generation.substr(start, generation.find(',', start) - start);
+    return {piece, piece};
+  }
+  if (std::size_t dash = generation.find('-'); dash != std::string_view::npos) {
+    std::string_view first = generation.substr(0, dash);
+    std::string_view last = generation.substr(dash + 1);
+    // "3-" reads as generation 3 alone.
+    return {first, last.empty() ? first : last};
+  }
+  return {generation, generation};
+}
+
+std::optional<ShowError> show_random_pokemon(std::string_view generation, bool show_title, bool shiny, bool big,
+                                             const RandomContext& context) {
+  RandomGenerator& generator = context.obtain_generator();
+  GenerationKey key = pick_generation_key(generation, generator);
+
+  auto parsed = parse_catalogue(context.show.catalogue_text);
+  if (auto* error = std::get_if<ShowError>(&parsed)) return std::move(*error);
+  const auto& document = std::get<0>(parsed)->root();
+  if (!document.IsArray()) fatal_stop("catalogue document is not an array");
+  auto names = catalogue_names(document);
+
+  auto first = generation_row(key.first);
+  auto last = generation_row(key.last);
+  if (!first || !last || *first > *last) {
+    Output& out = *context.show.out;
+    std::string message = "Invalid generation '";
+    message.append(generation).append("'\n");
+    out.write(message);
+    exit_user_error(out);
+  }
+
+  std::uint32_t number = generator.uniform_u32(kGenerations[*first].range.first, kGenerations[*last].range.last);
+  if (number == 0 || number > names.size()) {
+    fatal_stop("catalogue number " + std::to_string(number) + " lies beyond the " + std::to_string(names.size()) +
+               " catalogue entries");
+  }
+  std::string_view name = names[number - 1];
+  bool shiny_outcome = shiny || generator.uniform_real() <= SHINY_ODDS;
+  return show_pokemon_by_name(name, show_title, shiny_outcome, big, std::nullopt, context.show);
+}
+
+}  // namespace tintcast

@@ -1,0 +1,12 @@
+// UTF-8 validation, shared by the sprite check and the argument reader.
+#pragma once
+
+#include <string_view>
+
+namespace tintcast {
+
+// Whether `text` is well-formed UTF-8 (no overlong forms, surrogates or code
+// points above U+10FFFF).
+bool is_valid_utf8(std::string_view text);
+
+}  // namespace tintcast

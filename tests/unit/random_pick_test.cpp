@@ -1,0 +1,315 @@
+// The random pick: which draws are made, in which order, with which bounds,
+// what each outcome shows, and that the real generator's draws are uniform.
+#include "random_pick.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <deque>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "support/capture.hpp"
+
+namespace tintcast {
+namespace {
+
+using testing::CaptureOutput;
+using testing::ProcessEnded;
+using ::testing::ExitedWithCode;
+
+// Hands out scripted results and records every draw it was asked for.
+class ScriptedGenerator final : public RandomGenerator {
+ public:
+  std::deque<std::uint64_t> script;
+  std::vector<std::string> draws;
+
+  std::size_t uniform_index(std::size_t count) override {
+    draws.push_back("index<" + std::to_string(count));
+    return static_cast<std::size_t>(take());
+  }
+  std::uint32_t uniform_u32(std::uint32_t first, std::uint32_t last) override {
+    draws.push_back("u32[" + std::to_string(first) + "," + std::to_string(last) + "]");
+    return static_cast<std::uint32_t>(take());
+  }
+  double uniform_real() override {
+    draws.push_back("real");
+    return std::bit_cast<double>(take());
+  }
+
+ private:
+  std::uint64_t take() {
+    if (script.empty()) throw std::runtime_error("unscripted draw");
+    std::uint64_t value = script.front();
+    script.pop_front();
+    return value;
+  }
+};
+
+ScriptedGenerator* g_scripted = nullptr;
+RandomGenerator& scripted() { return *g_scripted; }
+
+struct Pick {
+  std::optional<ShowError> error;
+  std::string bytes;
+  std::vector<std::string> draws;
+  std::optional<ExitCode> exit;
+};
+
+std::uint64_t real(double value) { return std::bit_cast<std::uint64_t>(value); }
+
+Pick pick(std::string_view generation, std::vector<std::uint64_t> script, bool shiny = false, bool title = true,
+          bool big = false) {
+  ScriptedGenerator generator;
+  generator.script.assign(script.begin(), script.end());
+  g_scripted = &generator;
+  CaptureOutput out;
+  RandomContext context;
+  context.show.out = &out;
+  context.obtain_generator = &scripted;
+  Pick result;
+  try {
+    result.error = show_random_pokemon(generation, title, shiny, big, context);
+  } catch (const ProcessEnded& ended) {
+    result.exit = ended.status;
+  }
+  result.bytes = out.bytes();
+  result.draws = generator.draws;
+  EXPECT_TRUE(generator.script.empty()) << "unused draws for '" << generation << "'";
+  return result;
+}
+
+std::string title_of(const Pick& p) { return p.bytes.substr(0, p.bytes.find('\n')); }
+
+TEST(PickGenerationKey, TableOfTexts) {
+  struct Case {
+    std::string_view generation;
+    std::vector<std::uint64_t> script;
+    std::string_view first, last;
+    std::vector<std::string> draws;
+  } cases[] = {
+      {"", {}, "1", "1", {}},
+      {"5", {}, "5", "5", {}},
+      {"01", {}, "01", "01", {}},
+      {"1,3,6", {2}, "6", "6", {"index<3"}},
+      {"1,3,6", {0}, "1", "1", {"index<3"}},
+      {",", {1}, "", "", {"index<2"}},
+      {"1,", {1}, "", "", {"index<2"}},
+      {",1", {1}, "1", "1", {"index<2"}},
+      {"1,,2", {1}, "", "", {"index<3"}},
+      {"1-3,5", {0}, "1-3", "1-3", {"index<2"}},  // a piece is never split
+      {"1-3", {}, "1", "3", {}},
+      {"3-", {}, "3", "3", {}},
+      {"-3", {}, "", "3", {}},
+      {"1-2-3", {}, "1", "2-3", {}},
+  };
+  for (const auto& c : cases) {
+    ScriptedGenerator generator;
+    generator.script.assign(c.script.begin(), c.script.end());
+    GenerationKey key = pick_generation_key(c.generation, generator);
+    EXPECT_EQ(key.first, c.first) << c.generation;
+    EXPECT_EQ(key.last, c.last) << c.generation;
+    EXPECT_EQ(generator.draws, c.draws) << c.generation;
+  }
+}
+
+TEST(RandomPick, DrawsInOrderFromTheRow) {
+  struct Case {
+    std::string_view generation;
+    std::vector<std::uint64_t> script;
+    bool shiny;
+    std::vector<std::string> draws;
+    std::string title;
+  } cases[] = {
+      {"", {25, real(0.5)}, false, {"u32[1,151]", "real"}, "pikachu"},
+      {"1", {151, real(0.9)}, false, {"u32[1,151]", "real"}, "mew"},
+      {"2", {152, real(0.1)}, false, {"u32[152,251]", "real"}, "chikorita"},
+      {"8", {898, real(0.99)}, false, {"u32[810,898]", "real"}, "calyrex"},
+      {"8", {810, real(0.0)}, false, {"u32[810,898]", "real"}, "grookey (shiny)"},
+      // At or below the odds is shiny; just above is not.
+      {"4", {493, real(SHINY_ODDS)}, false, {"u32[387,493]", "real"}, "arceus (shiny)"},
+      {"4", {387, real(std::nextafter(SHINY_ODDS, 1.0))}, false, {"u32[387,493]", "real"}, "turtwig"},
+      // --shiny forces the outcome and draws no chance.
+      {"7", {722}, true, {"u32[722,809]"}, "rowlet (shiny)"},
+      {"1,6", {1, 650, real(0.5)}, false, {"index<2", "u32[650,721]", "real"}, "chespin"},
+      {"1,1,2", {2, 251}, true, {"index<3", "u32[152,251]"}, "celebi (shiny)"},
+      {"1-3,5", {1, 649}, true, {"index<2", "u32[494,649]"}, "genesect (shiny)"},
+      // Ranges draw across every generation from the first to the last.
+      {"1-3", {386, real(0.5)}, false, {"u32[1,386]", "real"}, "deoxys"},
+      {"3-3", {252}, true, {"u32[252,386]"}, "treecko (shiny)"},
+      {"3-", {352}, true, {"u32[252,386]"}, "kecleon (shiny)"},
+      {"1-8", {898}, true, {"u32[1,898]"}, "calyrex (shiny)"},
+  };
+  for (const auto& c : cases) {
+    Pick p = pick(c.generation, c.script, c.shiny);
+    EXPECT_FALSE(p.error) << c.generation;
+    EXPECT_FALSE(p.exit) << c.generation;
+    EXPECT_EQ(p.draws, c.draws) << c.generation;
+    EXPECT_EQ(title_of(p), c.title) << c.generation;
+  }
+}
+
+TEST(RandomPick, ShinyPickLooksLikeShowWithShiny) {
+  Pick p = pick("1", {25, real(0.0)});
+  std::string expected = "pikachu (shiny)\n" + std::string(find_file(builtin_sprite_store(), "small/shiny/pikachu")->data) + "\n";
+  EXPECT_EQ(p.bytes, expected);
+  Pick big = pick("1", {25, real(0.5)}, false, false, true);
+  EXPECT_EQ(big.bytes, std::string(find_file(builtin_sprite_store(), "large/regular/pikachu")->data) + "\n");
+}
+
+TEST(RandomPick, UnknownGenerationPrintsTheWholeText) {
+  struct Case {
+    std::string_view generation;
+    std::vector<std::uint64_t> script;
+    std::vector<std::string> draws;
+  } cases[] = {
+      {"0", {}, {}},          {"9", {}, {}},          {"01", {}, {}},        {"1 ", {}, {}},
+      {" 1", {}, {}},         {"one", {}, {}},        {",", {0}, {"index<2"}}, {"1,9", {1}, {"index<2"}},
+      {"1, 3", {1}, {"index<2"}}, {"1,", {1}, {"index<2"}}, {",1", {0}, {"index<2"}},
+      {"1-3,5", {0}, {"index<2"}}, {"9-1", {}, {}},       {"-3", {}, {}},        {"3-1", {}, {}},
+      {"1-9", {}, {}},        {"1-2-3", {}, {}},      {"-", {}, {}},         {"\xc3\xa9t\xc3\xa9", {}, {}},
+      {"\xff", {}, {}},
+  };
+  for (const auto& c : cases) {
+    Pick p = pick(c.generation, c.script);
+    EXPECT_EQ(p.exit, ExitCode::UserError) << c.generation;
+    EXPECT_EQ(p.bytes, "Invalid generation '" + std::string(c.generation) + "'\n");
+    EXPECT_EQ(p.draws, c.draws) << c.generation;
+  }
+}
+
+TEST(RandomPick, TitleAndSizeDoNotChangeThePick) {
+  for (bool title : {false, true}) {
+    for (bool big : {false, true}) {
+      Pick p = pick("5", {601, real(0.001)}, false, title, big);
+      EXPECT_EQ(p.draws, (std::vector<std::string>{"u32[494,649]", "real"}));
+      std::string path = std::string(big ? "large" : "small") + "/shiny/" + "klinklang";
+      std::string expected = (title ? "klinklang (shiny)\n" : "") + std::string(find_file(builtin_sprite_store(), path)->data) + "\n";
+      EXPECT_EQ(p.bytes, expected);
+    }
+  }
+}
+
+TEST(RandomPick, NumberBeyondTheCatalogueIsAFatalStop) {
+  constexpr std::string_view kShort = R"([{"name": "a", "forms": ["regular"]}])";
+  auto run = [&] {
+    ScriptedGenerator generator;
+    generator.script = {5};
+    g_scripted = &generator;
+    CaptureOutput out;
+    RandomContext context;
+    context.show.out = &out;
+    context.show.catalogue_text = kShort;
+    context.obtain_generator = &scripted;
+    show_random_pokemon("1", true, true, false, context);
+  };
+  EXPECT_EXIT(run(), ExitedWithCode(101), "catalogue number 5 lies beyond the 1 catalogue entries");
+}
+
+bool failing_entropy(void*, std::size_t) { return false; }
+RandomGenerator& unseedable() {
+  static Xoshiro256 generator = Xoshiro256::seeded_from(&failing_entropy);
+  return generator;
+}
+
+TEST(RandomPick, UnseedableGeneratorStopsBeforeTheTextIsLookedAt) {
+  auto run = [] {
+    CaptureOutput out;
+    RandomContext context;
+    context.show.out = &out;
+    context.obtain_generator = &unseedable;
+    show_random_pokemon("not a generation", true, false, false, context);
+  };
+  EXPECT_EXIT(run(), ExitedWithCode(101), "^tintcast: cannot seed the random generator");
+}
+
+TEST(RandomPick, UnparsableCatalogueIsReturnedBeforeTheNumberIsDrawn) {
+  ScriptedGenerator generator;
+  g_scripted = &generator;
+  CaptureOutput out;
+  RandomContext context;
+  context.show.out = &out;
+  context.show.catalogue_text = "[";
+  context.obtain_generator = &scripted;
+  auto error = show_random_pokemon("9", true, false, false, context);
+  ASSERT_TRUE(error);
+  EXPECT_EQ(error->kind, ShowErrorKind::UnexpectedEof);
+  EXPECT_TRUE(generator.draws.empty());
+  EXPECT_EQ(out.bytes(), "");
+}
+
+TEST(ThreadGenerator, IsSeededFromTheSystemAndDiffersBetweenSeeds) {
+  auto& a = static_cast<Xoshiro256&>(thread_generator());
+  auto& again = static_cast<Xoshiro256&>(thread_generator());
+  EXPECT_EQ(&a, &again);
+  Xoshiro256 b = Xoshiro256::seeded_from(&os_entropy);
+  EXPECT_NE(a.next(), b.next());
+}
+
+// Pearson's chi-square statistic of `counts` against a uniform expectation.
+double chi_square(const std::vector<long>& counts, long total) {
+  double expected = static_cast<double>(total) / static_cast<double>(counts.size());
+  double sum = 0;
+  for (long c : counts) sum += (static_cast<double>(c) - expected) * (static_cast<double>(c) - expected) / expected;
+  return sum;
+}
+
+// An upper bound that a uniform draw exceeds with probability about 1e-4
+// (Wilson-Hilferty approximation), so a fixed seed passes and a bias fails.
+double chi_square_bound(std::size_t categories) {
+  double k = static_cast<double>(categories - 1);
+  double z = 3.72;
+  double t = 1 - 2 / (9 * k) + z * std::sqrt(2 / (9 * k));
+  return k * t * t * t;
+}
+
+TEST(Xoshiro256, DrawsAreUniform) {
+  Xoshiro256 generator = Xoshiro256::with_seed(20261220);
+  struct Range {
+    std::uint32_t first, last;
+  } ranges[] = {{1, 151}, {1, 386}, {810, 898}, {1, 2}, {5, 5}};
+  for (const auto& r : ranges) {
+    std::vector<long> counts(r.last - r.first + 1);
+    const long draws = 400 * static_cast<long>(counts.size()) + 1000;
+    for (long i = 0; i < draws; ++i) {
+      std::uint32_t n = generator.uniform_u32(r.first, r.last);
+      ASSERT_GE(n, r.first);
+      ASSERT_LE(n, r.last);
+      ++counts[n - r.first];
+    }
+    if (counts.size() > 1) EXPECT_LT(chi_square(counts, draws), chi_square_bound(counts.size())) << r.first << "-" << r.last;
+  }
+  for (std::size_t pieces : {2u, 3u, 7u}) {
+    std::vector<long> counts(pieces);
+    for (long i = 0; i < 30000; ++i) ++counts.at(generator.uniform_index(pieces));
+    EXPECT_LT(chi_square(counts, 30000), chi_square_bound(pieces)) << pieces;
+  }
+  long shiny = 0;
+  const long trials = 1'280'000;
+  for (long i = 0; i < trials; ++i) {
+    double x = generator.uniform_real();
+    ASSERT_GE(x, 0.0);
+    ASSERT_LT(x, 1.0);
+    shiny += x <= SHINY_ODDS;
+  }
+  // 10,000 expected; five standard deviations is about 500.
+  EXPECT_NEAR(static_cast<double>(shiny), 10000.0, 500.0);
+}
+
+TEST(Xoshiro256, FullRangeAndEndsAreReached) {
+  Xoshiro256 generator = Xoshiro256::with_seed(7);
+  bool saw_first = false, saw_last = false;
+  for (int i = 0; i < 1000; ++i) {
+    std::uint32_t n = generator.uniform_u32(1, 3);
+    saw_first |= n == 1;
+    saw_last |= n == 3;
+  }
+  EXPECT_TRUE(saw_first && saw_last);
+  // The widest range must not overflow its span.
+  generator.uniform_u32(0, 0xffffffffu);
+  EXPECT_EQ(generator.uniform_u32(0xffffffffu, 0xffffffffu), 0xffffffffu);
+}
+
+}  // namespace
+}  // namespace tintcast
