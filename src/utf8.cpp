@@ -3,6 +3,7 @@
 #include "utf8.hpp"
 
 #include <cstdint>
+#include <algorithm>
 #include <cstring>
 
 namespace tintcast {
@@ -45,6 +46,47 @@ bool is_valid_utf8(std::string_view text) {
     p += extra + 1;
   }
   return true;
+}
+
+std::size_t utf8_sequence_length(std::string_view text, std::size_t pos) {
+  if (pos >= text.size()) return 0;
+  const auto lead = static_cast<unsigned char>(text[pos]);
+  if (lead < 0x80) return 1;
+  std::size_t len = 0;
+  unsigned char low = 0x80;   // allowed range of the second byte
+  unsigned char high = 0xBF;
+  if (lead < 0xC2) {
+    return 0;  // continuation byte, or overlong two-byte lead
+  } else if (lead < 0xE0) {
+    len = 2;
+  } else if (lead < 0xF0) {
+    len = 3;
+    if (lead == 0xE0) low = 0xA0;   // overlong
+    if (lead == 0xED) high = 0x9F;  // surrogates
+  } else if (lead < 0xF5) {
+    len = 4;
+    if (lead == 0xF0) low = 0x90;   // overlong
+    if (lead == 0xF4) high = 0x8F;  // above U+10FFFF
+  } else {
+    return 0;
+  }
+  if (text.size() - pos < len) return 0;
+  const auto second = static_cast<unsigned char>(text[pos + 1]);
+  if (second < low || second > high) return 0;
+  for (std::size_t k = 2; k < len; ++k) {
+    if ((static_cast<unsigned char>(text[pos + k]) & 0xC0u) != 0x80u) return 0;
+  }
+  return len;
+}
+
+std::size_t count_chars(std::string_view text) {
+  std::size_t count = 0;
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    pos += std::max<std::size_t>(1, utf8_sequence_length(text, pos));
+    ++count;
+  }
+  return count;
 }
 
 }  // namespace tintcast

@@ -182,7 +182,7 @@ INSTANTIATE_TEST_SUITE_P(
         ShapeCase{"NameNotString", R"([{"name": "a"}, {"name": 3}, {"name": "b"}])", {"a", "b"}, true},
         ShapeCase{"NameMissing", R"([{"name": "a"}, {"forms": []}, {"name": "c"}])", {"a", "c"}, true},
         ShapeCase{"RepeatedName", R"([{"name": "a"}, {"name": "a"}])", {"a", "a"}, false}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& test_case) { return test_case.param.name; });
 
 TEST(FormsOf, ReadsFormsOfMatchingEntriesOnly) {
   auto catalogue = parse_ok(R"([

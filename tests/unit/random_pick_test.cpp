@@ -278,7 +278,9 @@ TEST(Xoshiro256, DrawsAreUniform) {
       ASSERT_LE(n, r.last);
       ++counts[n - r.first];
     }
-    if (counts.size() > 1) EXPECT_LT(chi_square(counts, draws), chi_square_bound(counts.size())) << r.first << "-" << r.last;
+    if (counts.size() > 1) {
+      EXPECT_LT(chi_square(counts, draws), chi_square_bound(counts.size())) << r.first << "-" << r.last;
+    }
   }
   for (std::size_t pieces : {2u, 3u, 7u}) {
     std::vector<long> counts(pieces);

@@ -1,0 +1,119 @@
+// fork/exec with pipes (and a pseudo-terminal for the colour tests); the
+// streams are read together so a large output can't deadlock the child.
+#include "run.hpp"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <stdexcept>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace tintcast::testing {
+
+std::string tintcast_binary() { return TINTCAST_BINARY; }
+
+namespace {
+
+void check(bool ok, const char* what) {
+  if (!ok) throw std::runtime_error(std::string(what) + ": " + std::strerror(errno));
+}
+
+// Reads both descriptors until each reports end of file (or EIO, which is how
+// a pseudo-terminal says its other side closed).
+void drain(int out_fd, int err_fd, std::string& out, std::string& err) {
+  pollfd fds[2] = {{out_fd, POLLIN, 0}, {err_fd, POLLIN, 0}};
+  std::string* sinks[2] = {&out, &err};
+  int open = (out_fd >= 0) + (err_fd >= 0);
+  while (open > 0) {
+    if (::poll(fds, 2, -1) < 0) {
+      if (errno == EINTR) continue;
+      check(false, "poll");
+    }
+    for (int i = 0; i < 2; ++i) {
+      if (fds[i].fd < 0 || fds[i].revents == 0) continue;
+      char buf[65536];
+      ssize_t n = ::read(fds[i].fd, buf, sizeof buf);
+      if (n > 0) {
+        sinks[i]->append(buf, static_cast<std::size_t>(n));
+      } else if (n == 0 || errno != EINTR) {
+        ::close(fds[i].fd);
+        fds[i].fd = -1;
+        --open;
+      }
+    }
+  }
+}
+
+}  // namespace
+
+RunResult run_tintcast(const std::vector<std::string>& args, const RunOptions& options) {
+  std::string program = options.program.empty() ? tintcast_binary() : options.program;
+  int out_pipe[2] = {-1, -1};
+  int err_pipe[2] = {-1, -1};
+  int pty_master = -1, pty_slave = -1;
+  if (options.stdout_to == StdoutTo::Pipe || options.stdout_to == StdoutTo::ClosedPipe) {
+    check(::pipe2(out_pipe, O_CLOEXEC) == 0, "pipe");
+  }
+  if (options.stderr_to == StderrTo::Pipe) check(::pipe2(err_pipe, O_CLOEXEC) == 0, "pipe");
+  if (options.stderr_to == StderrTo::Terminal) {
+    check(::openpty(&pty_master, &pty_slave, nullptr, nullptr, nullptr) == 0, "openpty");
+    termios raw{};
+    ::tcgetattr(pty_slave, &raw);
+    ::cfmakeraw(&raw);  // no "\n" -> "\r\n", so the bytes arrive as written
+    ::tcsetattr(pty_slave, TCSANOW, &raw);
+    ::fcntl(pty_master, F_SETFD, FD_CLOEXEC);
+  }
+  if (options.stdout_to == StdoutTo::ClosedPipe) {
+    ::close(out_pipe[0]);  // the reader is gone before the first write
+    out_pipe[0] = -1;
+  }
+
+  std::vector<std::string> argv_text{options.argv0.empty() ? program : options.argv0};
+  argv_text.insert(argv_text.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (auto& a : argv_text) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  std::string term_entry = options.term ? "TERM=" + *options.term : "";
+  std::vector<char*> envp;
+  if (options.term) envp.push_back(term_entry.data());
+  envp.push_back(nullptr);
+
+  pid_t pid = ::fork();
+  check(pid >= 0, "fork");
+  if (pid == 0) {
+    switch (options.stdout_to) {
+      case StdoutTo::Pipe:
+      case StdoutTo::ClosedPipe: ::dup2(out_pipe[1], 1); break;
+      case StdoutTo::DevFull: {
+        int full = ::open("/dev/full", O_WRONLY);
+        ::dup2(full, 1);
+        break;
+      }
+      case StdoutTo::Closed: ::close(1); break;
+    }
+    switch (options.stderr_to) {
+      case StderrTo::Pipe: ::dup2(err_pipe[1], 2); break;
+      case StderrTo::Terminal: ::dup2(pty_slave, 2); break;
+      case StderrTo::Closed: ::close(2); break;
+    }
+    ::execve(program.c_str(), argv.data(), envp.data());
+    ::_exit(127);
+  }
+  if (out_pipe[1] >= 0) ::close(out_pipe[1]);
+  if (err_pipe[1] >= 0) ::close(err_pipe[1]);
+  if (pty_slave >= 0) ::close(pty_slave);
+
+  RunResult result;
+  drain(out_pipe[0], options.stderr_to == StderrTo::Terminal ? pty_master : err_pipe[0], result.out, result.err);
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return result;
+}
+
+}  // namespace tintcast::testing
