@@ -84,8 +84,10 @@ std::variant<std::unique_ptr<Catalogue>, ShowError> parse_catalogue(std::string_
   std::memcpy(catalogue->text.get(), text.data(), text.size());
   catalogue->text[text.size()] = '\0';
 
+  // Iterative parsing keeps its stack on the heap, so a deeply nested
+  // document can't overflow the call stack.
   constexpr unsigned kFlags = rapidjson::kParseInsituFlag | rapidjson::kParseValidateEncodingFlag |
-                              rapidjson::kParseStopWhenDoneFlag;
+                              rapidjson::kParseStopWhenDoneFlag | rapidjson::kParseIterativeFlag;
   rapidjson::InsituStringStream stream(catalogue->text.get());
   catalogue->document.ParseStream<kFlags>(stream);
   auto& doc = catalogue->document;
