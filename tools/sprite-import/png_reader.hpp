@@ -1,0 +1,39 @@
+// Reads the PNG pictures that sprites are rendered from into pixel grids, with libpng, and says
+// plainly which file is wrong and how when one cannot be read.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <utility>
+
+#include "sprite-import/render.hpp"
+
+namespace tintcast {
+
+// A picture that could not be read: what() says what is wrong, file names the picture.
+struct PngError : std::runtime_error {
+  // An error about the given file.
+  PngError(std::filesystem::path file_name, const std::string& what)
+      : std::runtime_error(what), file(std::move(file_name)) {}
+
+  std::filesystem::path file;
+};
+
+// The largest width and height read_png accepts unless told otherwise; it only bounds the memory
+// a hostile header can ask for.
+inline constexpr std::uint32_t kPngMaxSide = 4096;
+
+// The picture in the file, in any colour type and bit depth PNG allows: a pixel is transparent
+// when its alpha (or tRNS entry) is 0 and otherwise opaque with its colour as stored, alpha
+// ignored; 16-bit samples are scaled to 8 bits. Throws PngError when the file cannot be read,
+// is not a PNG, is cut short, is damaged, or is wider or higher than max_side.
+Grid read_png(const std::filesystem::path& file, std::uint32_t max_side = kPngMaxSide);
+
+// The same for PNG bytes already in memory; file is only used to name them in errors.
+Grid read_png_bytes(std::span<const unsigned char> bytes, const std::filesystem::path& file,
+                    std::uint32_t max_side = kPngMaxSide);
+
+}  // namespace tintcast
