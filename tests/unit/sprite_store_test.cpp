@@ -78,6 +78,19 @@ TEST(BuiltinStore, FindsTheDocumentedPaths) {
   }
 }
 
+// `grid` without the fully transparent rows at its bottom, which a small text
+// cannot tell from the padding of an odd height.
+Grid without_blank_bottom(Grid grid) {
+  while (grid.height > 0) {
+    bool blank = true;
+    for (std::size_t x = 0; x < grid.width; ++x) blank = blank && !grid.at(x, grid.height - 1);
+    if (!blank) break;
+    --grid.height;
+    grid.pixels.resize(grid.width * grid.height);
+  }
+  return grid;
+}
+
 // Every stem of the catalogue, in catalogue order.
 std::vector<std::string> catalogue_stems() {
   auto parsed = parse_catalogue();
@@ -124,11 +137,11 @@ TEST(BuiltinStore, EveryTextIsWellFormedAndBothSizesDrawOneGrid) {
       }
       EXPECT_EQ(large->data.find("\x1b[48;2;"), std::string_view::npos) << large->path;
       EXPECT_EQ(small->data.find("\xe2\x96\x88"), std::string_view::npos) << small->path;  // full block
-      auto large_grid = decode_sprite_text(large->data);
-      auto small_grid = decode_sprite_text(small->data);
+      auto large_grid = decode_sprite_text(large->data, SpriteSize::large);
+      auto small_grid = decode_sprite_text(small->data, SpriteSize::small);
       ASSERT_TRUE(large_grid) << large->path;
       ASSERT_TRUE(small_grid) << small->path;
-      EXPECT_TRUE(*large_grid == *small_grid) << stem << " " << variant;
+      EXPECT_TRUE(without_blank_bottom(*large_grid) == without_blank_bottom(*small_grid)) << stem << " " << variant;
       // The texts are exactly what the renderer makes of that grid.
       EXPECT_EQ(render_large(*large_grid), large->data) << large->path;
       EXPECT_EQ(render_small(*large_grid), small->data) << small->path;
