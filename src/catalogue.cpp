@@ -6,6 +6,8 @@
 
 #include <rapidjson/error/en.h>
 
+#include "utf8.hpp"
+
 namespace tintcast {
 
 namespace {
@@ -84,10 +86,12 @@ std::variant<std::unique_ptr<Catalogue>, ShowError> parse_catalogue(std::string_
   std::memcpy(catalogue->text.get(), text.data(), text.size());
   catalogue->text[text.size()] = '\0';
 
-  // Iterative parsing keeps its stack on the heap, so a deeply nested
-  // document can't overflow the call stack.
-  constexpr unsigned kFlags = rapidjson::kParseInsituFlag | rapidjson::kParseValidateEncodingFlag |
-                              rapidjson::kParseStopWhenDoneFlag | rapidjson::kParseIterativeFlag;
+  // The iterative parser keeps its stack on the heap, so a deeply nested text
+  // can't overflow the call stack. Encoding is checked after the parse, once
+  // over the whole text, which costs far less than RapidJSON's check of every
+  // string character.
+  constexpr unsigned kFlags =
+      rapidjson::kParseInsituFlag | rapidjson::kParseStopWhenDoneFlag | rapidjson::kParseIterativeFlag;
   rapidjson::InsituStringStream stream(catalogue->text.get());
   catalogue->document.ParseStream<kFlags>(stream);
   auto& doc = catalogue->document;
@@ -104,7 +108,11 @@ std::variant<std::unique_ptr<Catalogue>, ShowError> parse_catalogue(std::string_
       offset = i;
       break;
     }
-    if (code == rapidjson::kParseErrorNone) return catalogue;
+    if (code == rapidjson::kParseErrorNone) {
+      offset = first_invalid_utf8(text);
+      if (offset == std::string_view::npos) return catalogue;
+      code = rapidjson::kParseErrorStringInvalidEncoding;
+    }
   }
   ShowErrorKind kind =
       is_unexpected_end(code, offset, text) ? ShowErrorKind::UnexpectedEof : ShowErrorKind::InvalidData;

@@ -8,8 +8,11 @@
 
 namespace tintcast {
 
-bool is_valid_utf8(std::string_view text) {
-  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+bool is_valid_utf8(std::string_view text) { return first_invalid_utf8(text) == std::string_view::npos; }
+
+std::size_t first_invalid_utf8(std::string_view text) {
+  const auto* begin = reinterpret_cast<const unsigned char*>(text.data());
+  const auto* p = begin;
   const unsigned char* end = p + text.size();
   while (p < end) {
     if (end - p >= 8) {
@@ -35,17 +38,17 @@ bool is_valid_utf8(std::string_view text) {
     } else if ((c & 0xf8) == 0xf0) {
       extra = 3, min = 0x10000, code = c & 0x07u;
     } else {
-      return false;
+      return static_cast<std::size_t>(p - begin);
     }
-    if (end - p <= extra) return false;
+    if (end - p <= extra) return static_cast<std::size_t>(p - begin);
     for (int i = 1; i <= extra; ++i) {
-      if ((p[i] & 0xc0) != 0x80) return false;
+      if ((p[i] & 0xc0) != 0x80) return static_cast<std::size_t>(p - begin);
       code = (code << 6) | (p[i] & 0x3fu);
     }
-    if (code < min || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff)) return false;
+    if (code < min || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff)) return static_cast<std::size_t>(p - begin);
     p += extra + 1;
   }
-  return true;
+  return std::string_view::npos;
 }
 
 std::size_t utf8_sequence_length(std::string_view text, std::size_t pos) {

@@ -11,6 +11,9 @@ namespace tintcast {
 // points above U+10FFFF).
 bool is_valid_utf8(std::string_view text);
 
+// The offset of the first byte that starts no well-formed sequence, or npos.
+std::size_t first_invalid_utf8(std::string_view text);
+
 // Length in bytes (1 to 4) of the well-formed UTF-8 sequence that starts at
 // byte `pos` of `text` (RFC 3629: no overlong forms, no surrogates, nothing
 // above U+10FFFF), or 0 when the bytes there form none or `pos` is at the end.
