@@ -144,28 +144,33 @@ std::optional<ShowError> show_random_pokemon(std::string_view generation, bool s
   RandomGenerator& generator = context.obtain_generator();
   GenerationKey key = pick_generation_key(generation, generator);
 
-  auto parsed = parse_catalogue(context.show.catalogue_text);
-  if (auto* error = std::get_if<ShowError>(&parsed)) return std::move(*error);
-  const auto& document = std::get<0>(parsed)->root();
-  if (!document.IsArray()) fatal_stop("catalogue document is not an array");
-  auto names = catalogue_names(document);
+  // The picked name is copied out and this parse released before the show
+  // parses again, so the second parse reuses the first one's memory.
+  std::string name;
+  {
+    auto parsed = parse_catalogue(context.show.catalogue_text);
+    if (auto* error = std::get_if<ShowError>(&parsed)) return std::move(*error);
+    const auto& document = std::get<0>(parsed)->root();
+    if (!document.IsArray()) fatal_stop("catalogue document is not an array");
+    auto names = catalogue_names(document);
 
-  auto first = generation_row(key.first);
-  auto last = generation_row(key.last);
-  if (!first || !last || *first > *last) {
-    Output& out = *context.show.out;
-    std::string message = "Invalid generation '";
-    message.append(generation).append("'\n");
-    out.write(message);
-    exit_user_error(out);
-  }
+    auto first = generation_row(key.first);
+    auto last = generation_row(key.last);
+    if (!first || !last || *first > *last) {
+      Output& out = *context.show.out;
+      std::string message = "Invalid generation '";
+      message.append(generation).append("'\n");
+      out.write(message);
+      exit_user_error(out);
+    }
 
-  std::uint32_t number = generator.uniform_u32(kGenerations[*first].range.first, kGenerations[*last].range.last);
-  if (number == 0 || number > names.size()) {
-    fatal_stop("catalogue number " + std::to_string(number) + " lies beyond the " + std::to_string(names.size()) +
-               " catalogue entries");
+    std::uint32_t number = generator.uniform_u32(kGenerations[*first].range.first, kGenerations[*last].range.last);
+    if (number == 0 || number > names.size()) {
+      fatal_stop("catalogue number " + std::to_string(number) + " lies beyond the " + std::to_string(names.size()) +
+                 " catalogue entries");
+    }
+    name = names[number - 1];
   }
-  std::string_view name = names[number - 1];
   bool shiny_outcome = shiny || generator.uniform_real() <= SHINY_ODDS;
   return show_pokemon_by_name(name, show_title, shiny_outcome, big, std::nullopt, context.show);
 }
