@@ -1,0 +1,72 @@
+# Where an installed tintcast puts its files, and the Debian package that
+# `cpack -G DEB` builds from them. The program reads nothing at run time, so
+# the executable is the whole of it; the rest is for people and shells.
+include(GNUInstallDirs)
+
+# Directories the package creates get the usual modes whatever the umask of
+# whoever builds it.
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+
+install(TARGETS tintcast RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${PROJECT_SOURCE_DIR}/man/tintcast.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+# Each shell looks a completion up by the command's name, in its own place.
+install(FILES ${PROJECT_SOURCE_DIR}/completions/tintcast.bash
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME tintcast)
+install(FILES ${PROJECT_SOURCE_DIR}/completions/_tintcast
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/zsh/site-functions)
+install(FILES ${PROJECT_SOURCE_DIR}/completions/tintcast.fish
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/fish/vendor_completions.d)
+
+# Our licence and that of the picture set the sprites are rendered from.
+install(FILES ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/data/LICENSE-pokesprite
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+# --- Debian package ----------------------------------------------------------
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME tintcast)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "The tintcast developers")
+set(CPACK_PACKAGE_CONTACT "The tintcast developers <tintcast@users.noreply.invalid>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "print a colour picture of a Pokémon in the shell")
+set(CPACK_PACKAGE_DESCRIPTION
+    "tintcast prints a sprite of a Pokémon, drawn with Unicode block characters
+and 24-bit colour escape sequences, by name and form or picked at random from
+chosen generations, in two sizes and in the regular or shiny colouring. The
+catalogue of 905 species and every picture are compiled into one static
+executable, which reads no files, so it is quick enough for a shell start-up
+file. The pictures are rendered from the pokesprite-images 2.7.0 set.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES TRUE)
+
+# zsh as Debian builds it searches /usr/share/zsh/vendor-completions for
+# packaged completions, and not /usr/share/zsh/site-functions, which only a
+# zsh built from source with the /usr prefix would read. The package moves
+# the file there once CPack has staged the install.
+set(tintcast_debian_layout "${CMAKE_CURRENT_BINARY_DIR}/tintcast-debian-layout.cmake")
+file(WRITE "${tintcast_debian_layout}" [[
+set(zsh_dir "${CPACK_TEMPORARY_DIRECTORY}${CPACK_PACKAGING_INSTALL_PREFIX}/share/zsh")
+file(MAKE_DIRECTORY "${zsh_dir}/vendor-completions")
+file(RENAME "${zsh_dir}/site-functions/_tintcast" "${zsh_dir}/vendor-completions/_tintcast")
+file(REMOVE_RECURSE "${zsh_dir}/site-functions")
+]])
+set(CPACK_PRE_BUILD_SCRIPTS "${tintcast_debian_layout}")
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_PACKAGE_CONTACT}")
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+# CPACK_DEBIAN_PACKAGE_ARCHITECTURE is left unset: CPack then asks
+# `dpkg --print-architecture`, the architecture the executable was built for.
+if(TINTCAST_STATIC)
+  # A static executable needs nothing from the system to run.
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "")
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS OFF)
+else()
+  # A dynamically linked build (the sanitizer preset) must name the
+  # libraries it loads.
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+endif()
+
+include(CPack)

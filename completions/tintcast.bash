@@ -1,0 +1,231 @@
+# bash completion for tintcast                             -*- shell-script -*-
+#
+# Completes the flags and options, the catalogue names after --name, the
+# alternate forms of the name on the line after --form, and generations after
+# --random. Names and forms come from the tintcast being completed, so the
+# completion always matches the catalogue compiled into that binary.
+# Needs the bash-completion package (for _init_completion).
+
+# Runs the tintcast being completed, so one started by a path that is not on
+# PATH completes from itself. Any other first word (a wrapper, an alias) is
+# never run: tintcast from PATH is asked instead. Reads `words` of the caller.
+_tintcast_run()
+{
+    local prog=${words[0]//[\'\"\\]/}
+    # A "~/" typed on the line has not been expanded yet.
+    # shellcheck disable=SC2088
+    [[ $prog == "~/"* ]] && prog=$HOME/${prog#"~/"}
+    [[ ${prog##*/} == tintcast ]] || prog=tintcast
+    "$prog" "$@" 2>/dev/null
+}
+
+# Sets REPLY to the word $1 without the quoting typed around it. Names and
+# forms hold no quote characters, so dropping them all is enough, and nothing
+# on the line is evaluated.
+_tintcast_dequote()
+{
+    REPLY=${1//[\'\"\\]/}
+}
+
+# Like _tintcast_dequote, for a value attached to its option, which the
+# parser takes without the "=" characters at its start ("-n=pikachu").
+_tintcast_attached()
+{
+    local value=$1
+    while [[ $value == =* ]]; do value=${value#=}; done
+    _tintcast_dequote "$value"
+}
+
+# Reads words[1..cword-1] the way the program's parser does: an option takes
+# the rest of its argument ("=" dropped from its start), or else the next
+# argument unless that one looks like an option ("-x"). Sets `name` (the last
+# --name value), `seen` (the identifiers given, space-separated), `pending`
+# (the option still waiting for its value in the current word) and `ended`
+# (set after "--", -h or -V, after which the program reads nothing).
+_tintcast_scan()
+{
+    local i w rest letter opt
+    name='' seen=' ' pending='' ended=''
+    for ((i = 1; i < cword; i++)); do
+        w=${words[i]}
+        pending=''
+        case $w in
+            --)
+                ended=1
+                return
+                ;;
+            --help | --help=* | --version | --version=*)
+                ended=1
+                return
+                ;;
+            --name=* | --form=* | --random=*)
+                opt=${w%%=*}
+                opt=${opt#--}
+                seen+="$opt "
+                if [[ $opt == name ]]; then
+                    _tintcast_attached "${w#*=}"
+                    name=$REPLY
+                fi
+                ;;
+            --name | --form | --random)
+                opt=${w#--}
+                seen+="$opt "
+                if ((i + 1 < cword)) && [[ ${words[i + 1]} != -?* ]]; then
+                    ((i++))
+                    if [[ $opt == name ]]; then
+                        _tintcast_dequote "${words[i]}"
+                        name=$REPLY
+                    fi
+                else
+                    pending=$opt
+                fi
+                ;;
+            --*)
+                opt=${w%%=*}
+                seen+="${opt#--} "
+                ;;
+            -?*)
+                rest=${w#-}
+                while [[ $rest ]]; do
+                    letter=${rest:0:1}
+                    rest=${rest:1}
+                    case $letter in
+                        l) seen+='list ' ;;
+                        s) seen+='shiny ' ;;
+                        b) seen+='big ' ;;
+                        h | V)
+                            ended=1
+                            return
+                            ;;
+                        n | f | r)
+                            case $letter in
+                                n) opt=name ;;
+                                f) opt=form ;;
+                                r) opt=random ;;
+                            esac
+                            seen+="$opt "
+                            if [[ $rest ]]; then
+                                _tintcast_attached "$rest"
+                            elif ((i + 1 < cword)) && [[ ${words[i + 1]} != -?* ]]; then
+                                ((i++))
+                                _tintcast_dequote "${words[i]}"
+                            else
+                                pending=$opt
+                                break
+                            fi
+                            [[ $opt == name ]] && name=$REPLY
+                            break
+                            ;;
+                    esac
+                done
+                ;;
+        esac
+    done
+}
+
+# Adds to COMPREPLY every catalogue name that begins with $1, each preceded
+# by $2. The listing ends with a footer that starts with a line of hyphens.
+_tintcast_names()
+{
+    local line
+    while IFS= read -r line; do
+        [[ $line == "-------------------" ]] && break
+        [[ $line == "$1"* ]] && COMPREPLY+=("$2$line")
+    done < <(_tintcast_run --list)
+}
+
+# Adds the alternate forms of `name` that begin with $1, each preceded by $2.
+# Asking for the empty form makes tintcast refuse it and list the forms there
+# are, one "- {form}" line each after the heading.
+_tintcast_forms()
+{
+    [[ $name ]] || return
+    local line listing=''
+    while IFS= read -r line; do
+        if [[ $listing ]]; then
+            [[ $line == "- $1"* ]] && COMPREPLY+=("$2${line#- }")
+        elif [[ $line == "Available alternate forms are" ]]; then
+            listing=1
+        fi
+    done < <(_tintcast_run "--name=$name" --form=)
+}
+
+# Adds the generations that can follow $1, each preceded by $2: a number from
+# 1 to 8, the next one of a list ("1,3," then 1 to 8), or the end of a range
+# ("3-" then 3 to 8; a range cannot run backwards).
+_tintcast_generations()
+{
+    local typed=$1 head='' low=1 g
+    if [[ $typed == *,* ]]; then
+        head=${typed%,*},
+        [[ $head =~ ^([1-8],)+$ ]] || return
+    elif [[ $typed == *-* ]]; then
+        head=${typed%%-*}-
+        [[ $head =~ ^[1-8]-$ && ${typed#"$head"} != *-* ]] || return
+        low=${head%-}
+    fi
+    for ((g = low; g <= 8; g++)); do
+        [[ $head$g == "$typed"* ]] && COMPREPLY+=("$2$head$g")
+    done
+}
+
+# Adds the value completions of option $1 (name, form or random) for the
+# typed text $2, each preceded by $3.
+_tintcast_values()
+{
+    case $1 in
+        name) _tintcast_names "$2" "$3" ;;
+        form) _tintcast_forms "$2" "$3" ;;
+        random) _tintcast_generations "$2" "$3" ;;
+    esac
+}
+
+_tintcast()
+{
+    # shellcheck disable=SC2034 # prev is set by _init_completion
+    local cur prev words cword
+    # Keep "--name=pik" one word; bash itself replaces only what follows "=".
+    _init_completion -n = || return
+
+    local name seen pending ended REPLY
+    _tintcast_scan
+    [[ $ended ]] && return
+
+    local opt letter groups rest
+    if [[ $cur =~ ^--(name|form|random)=(.*)$ ]]; then
+        _tintcast_values "${BASH_REMATCH[1]}" "${cur##*=}" ""
+        return
+    fi
+    if [[ $cur =~ ^-([lsb]*)([nfr])(.+)$ ]]; then
+        groups=${BASH_REMATCH[1]} letter=${BASH_REMATCH[2]} rest=${BASH_REMATCH[3]}
+        case $letter in
+            n) opt=name ;;
+            f) opt=form ;;
+            r) opt=random ;;
+        esac
+        if [[ $rest == *=* ]]; then
+            _tintcast_values $opt "${rest##*=}" ""
+        else
+            _tintcast_values $opt "$rest" "-$groups$letter"
+        fi
+        return
+    fi
+    if [[ $pending && $cur != -?* ]]; then
+        _tintcast_values "$pending" "$cur" ""
+        return
+    fi
+
+    if [[ -z $cur || $cur == -* ]]; then
+        # Each option may be given once; the parser refuses a repeat.
+        local id short long
+        for id in list:-l no-title: shiny:-s big:-b name:-n form:-f random:-r help:-h version:-V; do
+            short=${id#*:} long=--${id%%:*}
+            [[ $seen == *" ${id%%:*} "* ]] && continue
+            [[ $short && $short == "$cur"* ]] && COMPREPLY+=("$short")
+            [[ $long == "$cur"* ]] && COMPREPLY+=("$long")
+        done
+    fi
+} &&
+    complete -F _tintcast tintcast
+
+# ex: filetype=sh
