@@ -1,5 +1,5 @@
-// A validator tuned for sprite texts, which are mostly ASCII escape sequences:
-// ASCII runs are skipped eight bytes at a time.
+// A validator tuned for sprite texts and the catalogue, which are mostly ASCII:
+// ASCII runs are skipped 32 bytes at a time.
 #include "utf8.hpp"
 
 #include <cstdint>
@@ -15,6 +15,14 @@ std::size_t first_invalid_utf8(std::string_view text) {
   const auto* p = begin;
   const unsigned char* end = p + text.size();
   while (p < end) {
+    if (end - p >= 32) {
+      std::uint64_t words[4];
+      std::memcpy(words, p, 32);
+      if (((words[0] | words[1] | words[2] | words[3]) & 0x8080808080808080ull) == 0) {
+        p += 32;
+        continue;
+      }
+    }
     if (end - p >= 8) {
       std::uint64_t word;
       std::memcpy(&word, p, 8);
