@@ -59,6 +59,30 @@ bool ends_inside_escape(std::string_view rest) {
   return false;
 }
 
+// The offset of a "\u" escape of a low surrogate with no high one before it,
+// or npos. RapidJSON 1.1 refuses a lone high surrogate but turns a lone low one
+// into three bytes that are not UTF-8, which the check of the raw text can't
+// see. Run after a successful parse, where every backslash starts a
+// well-formed escape inside a string.
+std::size_t lone_low_surrogate(std::string_view text) {
+  std::size_t i = text.find('\\');
+  while (i != std::string_view::npos) {
+    if (text[i + 1] != 'u') {
+      i = text.find('\\', i + 2);
+      continue;
+    }
+    unsigned code = 0;
+    for (std::size_t k = i + 2; k < i + 6; ++k) {
+      char c = text[k];
+      code = code * 16 + static_cast<unsigned>(c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10);
+    }
+    if (code >= 0xdc00 && code <= 0xdfff) return i;
+    // A high surrogate comes with its low half, which RapidJSON has checked.
+    i = text.find('\\', i + (code >= 0xd800 && code <= 0xdbff ? 12 : 6));
+  }
+  return std::string_view::npos;
+}
+
 // Whether the parser gave up because the text ran out inside a value. RapidJSON
 // reports that as an error at the very end of the input (or an empty document),
 // except inside an escape sequence, where it points at the backslash.
@@ -110,8 +134,12 @@ std::variant<std::unique_ptr<Catalogue>, ShowError> parse_catalogue(std::string_
     }
     if (code == rapidjson::kParseErrorNone) {
       offset = first_invalid_utf8(text);
-      if (offset == std::string_view::npos) return catalogue;
       code = rapidjson::kParseErrorStringInvalidEncoding;
+      if (offset == std::string_view::npos) {
+        offset = lone_low_surrogate(text);
+        code = rapidjson::kParseErrorStringUnicodeSurrogateInvalid;
+      }
+      if (offset == std::string_view::npos) return catalogue;
     }
   }
   ShowErrorKind kind =

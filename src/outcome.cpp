@@ -48,7 +48,9 @@ void Output::end_process(ExitCode status) { ::_exit(static_cast<int>(status)); }
 
 void FdOutput::write(std::string_view bytes) {
   if (bytes.size() <= sizeof buffer_ - used_) {
-    std::memcpy(buffer_ + used_, bytes.data(), bytes.size());
+    // An empty view may have no storage at all, and copying from a null
+    // pointer is undefined even for zero bytes.
+    if (!bytes.empty()) std::memcpy(buffer_ + used_, bytes.data(), bytes.size());
     used_ += bytes.size();
     return;
   }

@@ -1,0 +1,153 @@
+// Fuzzes the catalogue reader and its queries: a failure is one of the two
+// kinds, and the queries agree with a plain walk wherever the shape allows.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "catalogue.hpp"
+#include "utf8.hpp"
+
+namespace {
+
+using namespace tintcast;
+
+[[noreturn]] void broken(const char* invariant, std::string_view detail = {}) {
+  std::fprintf(stderr, "invariant broken: %s\n%.*s\n", invariant, static_cast<int>(detail.size()), detail.data());
+  std::abort();
+}
+
+void require(bool ok, const char* invariant, std::string_view detail = {}) {
+  if (!ok) broken(invariant, detail);
+}
+
+std::string_view view(const rapidjson::Value& string) { return {string.GetString(), string.GetStringLength()}; }
+
+const rapidjson::Value* member(const rapidjson::Value& element, const char* key) {
+  if (!element.IsObject()) return nullptr;
+  auto it = element.FindMember(key);
+  return it == element.MemberEnd() ? nullptr : &it->value;
+}
+
+// The error of a failed parse, or nothing; checks what every failure must hold.
+const ShowError* failure(const std::variant<std::unique_ptr<Catalogue>, ShowError>& parsed, std::string_view text) {
+  const auto* error = std::get_if<ShowError>(&parsed);
+  if (error == nullptr) return nullptr;
+  require(error->kind == ShowErrorKind::InvalidData || error->kind == ShowErrorKind::UnexpectedEof,
+          "a parse failure is invalid data or an unexpected end", error->message);
+  const std::size_t at = error->message.rfind(" (at byte ");
+  require(at != std::string::npos && error->message.ends_with(")"), "the message says where", error->message);
+  const std::size_t offset = std::strtoull(error->message.c_str() + at + 10, nullptr, 10);
+  require(offset <= text.size(), "the fault lies inside the text", error->message);
+  return error;
+}
+
+// Every string of the tree, keys included, reaches the output as it is, and
+// all output is UTF-8. Walked with a stack of its own: the tree may be deep.
+void check_strings_are_utf8(const rapidjson::Value& root) {
+  std::vector<const rapidjson::Value*> pending{&root};
+  while (!pending.empty()) {
+    const rapidjson::Value& value = *pending.back();
+    pending.pop_back();
+    if (value.IsString()) {
+      require(is_valid_utf8(view(value)), "strings of a parsed document are UTF-8", view(value));
+    } else if (value.IsArray()) {
+      for (const auto& element : value.GetArray()) pending.push_back(&element);
+    } else if (value.IsObject()) {
+      for (const auto& entry : value.GetObject()) {
+        require(is_valid_utf8(view(entry.name)), "keys of a parsed document are UTF-8", view(entry.name));
+        pending.push_back(&entry.value);
+      }
+    }
+  }
+}
+
+// Whether the queries may run: they stop the process (status 101) on a shape
+// they refuse, which the fuzzer would take for a crash.
+bool every_entry_named(const rapidjson::Value& document) {
+  if (!document.IsArray()) return false;
+  for (const auto& entry : document.GetArray()) {
+    const rapidjson::Value* name = member(entry, "name");
+    if (name == nullptr || !name->IsString()) return false;
+  }
+  return true;
+}
+
+// The forms of every entry named `name` by a plain walk, or false when one of
+// those entries has forms that forms_of refuses.
+bool expected_forms(const rapidjson::Value& document, std::string_view name, std::vector<std::string_view>& forms) {
+  for (const auto& entry : document.GetArray()) {
+    if (view(*member(entry, "name")) != name) continue;
+    const rapidjson::Value* list = member(entry, "forms");
+    if (list == nullptr || !list->IsArray()) return false;
+    for (const auto& form : list->GetArray()) {
+      if (!form.IsString()) return false;
+      forms.push_back(view(form));
+    }
+  }
+  return true;
+}
+
+void check_queries(const rapidjson::Value& document) {
+  std::vector<std::string_view> listed;
+  walk_listed_names(document, [&](std::string_view name) { listed.push_back(name); });
+  require(listed.size() <= (document.IsArray() ? document.Size() : 0), "the walk gives at most one name per entry");
+  if (!every_entry_named(document)) return;
+
+  const std::vector<std::string_view> names = catalogue_names(document);
+  require(names == listed, "catalogue_names and the listing walk agree on a well-formed document");
+  require(forms_of(document, "\x01 no such name").empty(), "an unknown name has no forms");
+
+  // A few distinct names are enough; each query walks the whole array.
+  std::vector<std::string_view> asked;
+  for (std::string_view name : names) {
+    if (asked.size() == 8) break;
+    bool seen = false;
+    for (std::string_view other : asked) seen = seen || other == name;
+    if (seen) continue;
+    asked.push_back(name);
+    std::vector<std::string_view> forms;
+    if (!expected_forms(document, name, forms)) continue;
+    require(forms_of(document, name) == forms, "forms_of joins the forms of every entry of that name");
+    std::vector<std::string_view> alternates;
+    for (std::string_view form : forms) {
+      if (form != "regular") alternates.push_back(form);
+    }
+    require(alternate_forms(forms) == alternates, "alternate_forms drops exactly \"regular\"");
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  const auto parsed = parse_catalogue(text);
+  if (failure(parsed, text) != nullptr) return 0;
+
+  const rapidjson::Value& document = std::get<0>(parsed)->root();
+  check_strings_are_utf8(document);
+  check_queries(document);
+
+  // A complete document followed by more than white space is invalid data.
+  std::string longer(text);
+  longer += "]";
+  const auto extended = parse_catalogue(longer);
+  const ShowError* error = failure(extended, longer);
+  require(error != nullptr && error->kind == ShowErrorKind::InvalidData, "text after the value is invalid data");
+
+  // Cutting a valid document short leaves either a valid document (a shorter
+  // number, less trailing space) or a text that stops inside a value.
+  const std::size_t step = size <= 256 ? 1 : size / 64;
+  for (std::size_t cut = 0; cut < size; cut += step) {
+    const std::string_view prefix = text.substr(0, cut);
+    const auto shortened = parse_catalogue(prefix);
+    if (const ShowError* cut_error = failure(shortened, prefix)) {
+      require(cut_error->kind == ShowErrorKind::UnexpectedEof, "a cut-short document is an unexpected end",
+              std::string(prefix) + "\n" + cut_error->message);
+    }
+  }
+  return 0;
+}
