@@ -137,9 +137,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (outcome.status == ParseStatus::Error) check_plain_message(outcome.error_message, invocation);
 
   if (outcome.status == ParseStatus::Parsed) {
-    for (const ArgSpec& spec : app.args) {
-      const auto value = outcome.args.value(spec.id);
-      if (spec.kind == ArgKind::Flag || !outcome.args.given(spec.id)) {
+    for (const ArgSpec& declared : app.args) {
+      const auto value = outcome.args.value(declared.id);
+      if (declared.kind == ArgKind::Flag || !outcome.args.given(declared.id)) {
         require(!value, "only a given option has a value");
         continue;
       }
