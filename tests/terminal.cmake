@@ -9,6 +9,7 @@ add_executable(tintcast_terminal_tests
 target_include_directories(tintcast_terminal_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tools)
 target_link_libraries(tintcast_terminal_tests PRIVATE
   tintcast_core tintcast_data sprite_render PkgConfig::VTERM GTest::gtest_main util)
-target_compile_definitions(tintcast_terminal_tests PRIVATE TINTCAST_BINARY="$<TARGET_FILE:tintcast>")
+target_compile_definitions(tintcast_terminal_tests PRIVATE
+  TINTCAST_BINARY="$<TARGET_FILE:tintcast>" TINTCAST_DATA_DIR="${TINTCAST_DATA_DIR}")
 add_dependencies(tintcast_terminal_tests tintcast)
 gtest_discover_tests(tintcast_terminal_tests DISCOVERY_TIMEOUT 60)

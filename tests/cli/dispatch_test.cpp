@@ -12,14 +12,6 @@
 namespace tintcast::testing {
 namespace {
 
-std::string data_file(const std::string& relative) {
-  std::ifstream in(std::string(TINTCAST_DATA_DIR) + "/sprites/" + relative, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (!in) throw std::runtime_error("no data file " + relative);
-  return text.str();
-}
-
 std::vector<std::string> catalogue_names() {
   RunResult listing = run_tintcast({"--list"});
   std::vector<std::string> names;

@@ -17,14 +17,6 @@
 namespace tintcast::testing {
 namespace {
 
-std::string data_file(const std::string& relative) {
-  std::ifstream in(std::string(TINTCAST_DATA_DIR) + "/sprites/" + relative, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (!in) throw std::runtime_error("no data file " + relative);
-  return text.str();
-}
-
 std::string message(const std::string& description, const std::string& usage) {
   return "error: " + description + "\n\nUSAGE:\n    " + usage + "\n\nFor more information try --help\n";
 }

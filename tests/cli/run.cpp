@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <fstream>
+#include <sstream>
 #include <poll.h>
 #include <pty.h>
 #include <stdexcept>
@@ -15,6 +17,14 @@
 namespace tintcast::testing {
 
 std::string tintcast_binary() { return TINTCAST_BINARY; }
+
+std::string data_file(const std::string& relative) {
+  std::ifstream in(std::string(TINTCAST_DATA_DIR) + "/sprites/" + relative, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  if (!in) throw std::runtime_error("no data file " + relative);
+  return text.str();
+}
 
 namespace {
 

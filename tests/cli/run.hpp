@@ -36,4 +36,7 @@ RunResult run_tintcast(const std::vector<std::string>& args, const RunOptions& o
 // The built binary's path.
 std::string tintcast_binary();
 
+// The bytes of data/sprites/{relative}, what the binary must print for it.
+std::string data_file(const std::string& relative);
+
 }  // namespace tintcast::testing

@@ -13,10 +13,13 @@
 
 #include "cli/run.hpp"
 #include "sprite-import/render.hpp"
+#include "support/grids.hpp"
 #include "sprite_store.hpp"
 
 namespace tintcast {
 namespace {
+
+using testing::without_blank_bottom;
 
 // Wide and tall enough for the largest picture (136 columns, 56 lines) with
 // its title, the line after it and the shell's next line.
@@ -160,17 +163,6 @@ std::optional<Look> look(const VTermScreenCell& cell, std::string& fault) {
     }
   }
   return ::testing::AssertionSuccess();
-}
-
-Grid without_blank_bottom(Grid grid) {
-  while (grid.height > 0) {
-    bool blank = true;
-    for (std::size_t x = 0; x < grid.width; ++x) blank = blank && !grid.at(x, grid.height - 1);
-    if (!blank) break;
-    --grid.height;
-    grid.pixels.resize(grid.width * grid.height);
-  }
-  return grid;
 }
 
 std::size_t line_count(std::string_view text) {

@@ -1,6 +1,7 @@
 // The catalogue: facts of the shipped document, the two parse-failure kinds,
 // and every shape fault on small documents.
 #include "catalogue.hpp"
+#include "support/parse.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -13,14 +14,7 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::ExitedWithCode;
 
-std::unique_ptr<Catalogue> parse_ok(std::string_view text) {
-  auto parsed = parse_catalogue(text);
-  if (auto* error = std::get_if<ShowError>(&parsed)) {
-    ADD_FAILURE() << "parse failed: " << error->message;
-    return nullptr;
-  }
-  return std::move(std::get<0>(parsed));
-}
+using testing::parse_ok;
 
 TEST(BuiltinCatalogue, HoldsTheNationalListInOrder) {
   auto catalogue = parse_ok(builtin_catalogue_text());

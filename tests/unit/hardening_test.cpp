@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "catalogue.hpp"
+#include "support/parse.hpp"
 #include "listing.hpp"
 #include "outcome.hpp"
 #include "show.hpp"
@@ -33,14 +34,7 @@ const std::string kFooterTail =
     " Pok\xC3\xA9mons\nUse the --name flag to view a specific Pok\xC3\xA9mon\n"
     "Tip: Use `grep` to search for a specific Pok\xC3\xA9mon\n";
 
-std::unique_ptr<Catalogue> parse_ok(std::string_view text) {
-  auto parsed = parse_catalogue(text);
-  if (auto* error = std::get_if<ShowError>(&parsed)) {
-    ADD_FAILURE() << "parse failed: " << error->message;
-    return nullptr;
-  }
-  return std::move(std::get<0>(parsed));
-}
+using testing::parse_ok;
 
 std::string listed(std::string_view catalogue) {
   CaptureOutput out;

@@ -9,10 +9,13 @@
 
 #include "catalogue.hpp"
 #include "sprite-import/render.hpp"
+#include "support/grids.hpp"
 #include "utf8.hpp"
 
 namespace tintcast {
 namespace {
+
+using testing::without_blank_bottom;
 
 // root: a.txt, sub/{b, c}, sub/deep/b, other/b — files before subdirs, depth first.
 constexpr SpriteFile kRootFiles[] = {{"a", "root a"}};
@@ -76,19 +79,6 @@ TEST(BuiltinStore, FindsTheDocumentedPaths) {
                                    "small/regular", "small", "", "small/regular/pikachu/"}) {
     EXPECT_EQ(find_file(store, missing), nullptr) << missing;
   }
-}
-
-// `grid` without the fully transparent rows at its bottom, which a small text
-// cannot tell from the padding of an odd height.
-Grid without_blank_bottom(Grid grid) {
-  while (grid.height > 0) {
-    bool blank = true;
-    for (std::size_t x = 0; x < grid.width; ++x) blank = blank && !grid.at(x, grid.height - 1);
-    if (!blank) break;
-    --grid.height;
-    grid.pixels.resize(grid.width * grid.height);
-  }
-  return grid;
 }
 
 // Every stem of the catalogue, in catalogue order.
