@@ -69,12 +69,7 @@ int main(int argc, char** argv) {
     case cli::ParseStatus::Error: {
       // The message goes to stderr; if even that write fails, the error was
       // not reported and must not pass for an ordinary user error.
-      std::string_view message = parsed.error_message;
-      while (!message.empty()) {
-        ssize_t n = ::write(2, message.data(), message.size());
-        if (n <= 0) return static_cast<int>(ExitCode::Fatal);
-        message.remove_prefix(static_cast<std::size_t>(n));
-      }
+      if (!write_stderr(parsed.error_message)) return static_cast<int>(ExitCode::Fatal);
       return static_cast<int>(ExitCode::UserError);
     }
     case cli::ParseStatus::Parsed:

@@ -11,16 +11,6 @@ namespace tintcast {
 
 namespace {
 
-// Writes to standard error, ignoring failure: there is nowhere left to report it.
-void write_stderr(std::string_view text) {
-  while (!text.empty()) {
-    ssize_t n = ::write(2, text.data(), text.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    text.remove_prefix(static_cast<std::size_t>(n));
-  }
-}
-
 [[noreturn]] void stop_on_write_failure(int error) {
   std::string what = "cannot write to standard output: ";
   what += std::strerror(error);
@@ -28,6 +18,16 @@ void write_stderr(std::string_view text) {
 }
 
 }  // namespace
+
+bool write_stderr(std::string_view text) {
+  while (!text.empty()) {
+    ssize_t n = ::write(2, text.data(), text.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    text.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
 
 std::string_view show_error_kind_name(ShowErrorKind kind) {
   switch (kind) {
@@ -118,7 +118,7 @@ void fatal_stop(std::string_view what) {
   std::string line = "tintcast: ";
   line += what;
   line += '\n';
-  write_stderr(line);
+  (void)write_stderr(line);  // if that fails too, there is nowhere left to say so
   ::_exit(static_cast<int>(ExitCode::Fatal));
 }
 

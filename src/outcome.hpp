@@ -59,6 +59,9 @@ class FdOutput final : public Output {
   char buffer_[8192] = {};
 };
 
+// Writes all of `text` to standard error; false when that failed.
+bool write_stderr(std::string_view text);
+
 // The process's standard output.
 FdOutput& stdout_output();
 
