@@ -130,6 +130,7 @@ TEST(Messages, ColourOnlyOnATerminalThatIsNotDumb) {
       {StderrTo::Terminal, "", &coloured},
       {StderrTo::Terminal, "dumb", &plain},
       {StderrTo::Pipe, "xterm", &plain},
+      {StderrTo::File, "xterm-256color", &plain},
       {StderrTo::Pipe, std::nullopt, &plain},
   };
   for (const auto& c : cases) {

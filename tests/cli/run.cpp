@@ -10,6 +10,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <stdexcept>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -69,6 +70,11 @@ RunResult run_tintcast(const std::vector<std::string>& args, const RunOptions& o
     check(::pipe2(out_pipe, O_CLOEXEC) == 0, "pipe");
   }
   if (options.stderr_to == StderrTo::Pipe) check(::pipe2(err_pipe, O_CLOEXEC) == 0, "pipe");
+  int err_file = -1;
+  if (options.stderr_to == StderrTo::File) {
+    err_file = ::memfd_create("tintcast-stderr", MFD_CLOEXEC);
+    check(err_file >= 0, "memfd_create");
+  }
   if (options.stderr_to == StderrTo::Terminal) {
     check(::openpty(&pty_master, &pty_slave, nullptr, nullptr, nullptr) == 0, "openpty");
     termios raw{};
@@ -107,6 +113,7 @@ RunResult run_tintcast(const std::vector<std::string>& args, const RunOptions& o
     }
     switch (options.stderr_to) {
       case StderrTo::Pipe: ::dup2(err_pipe[1], 2); break;
+      case StderrTo::File: ::dup2(err_file, 2); break;
       case StderrTo::Terminal: ::dup2(pty_slave, 2); break;
       case StderrTo::Closed: ::close(2); break;
     }
@@ -121,6 +128,14 @@ RunResult run_tintcast(const std::vector<std::string>& args, const RunOptions& o
   drain(out_pipe[0], options.stderr_to == StderrTo::Terminal ? pty_master : err_pipe[0], result.out, result.err);
   int status = 0;
   while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (err_file >= 0) {
+    char buf[65536];
+    ssize_t n;
+    while ((n = ::pread(err_file, buf, sizeof buf, static_cast<off_t>(result.err.size()))) > 0) {
+      result.err.append(buf, static_cast<std::size_t>(n));
+    }
+    ::close(err_file);
   }
   result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   return result;

@@ -11,7 +11,7 @@ namespace tintcast::testing {
 // Where the child's standard output goes.
 enum class StdoutTo { Pipe, DevFull, ClosedPipe, Closed };
 // Where the child's standard error goes.
-enum class StderrTo { Pipe, Terminal, Closed };
+enum class StderrTo { Pipe, File, Terminal, Closed };
 
 struct RunOptions {
   StdoutTo stdout_to = StdoutTo::Pipe;
