@@ -45,11 +45,34 @@ set(CPACK_STRIP_FILES TRUE)
 # zsh built from source with the /usr prefix would read. The package moves
 # the file there once CPack has staged the install.
 set(tintcast_debian_layout "${CMAKE_CURRENT_BINARY_DIR}/tintcast-debian-layout.cmake")
-file(WRITE "${tintcast_debian_layout}" [[
-set(zsh_dir "${CPACK_TEMPORARY_DIRECTORY}${CPACK_PACKAGING_INSTALL_PREFIX}/share/zsh")
+#
+# It also lays out what Debian policy asks of every package: the man page
+# compressed, and a copyright file and a changelog in the doc directory.
+set(tintcast_changelog_date "Sun, 20 Dec 2026 00:00:00 +0000")
+file(WRITE "${tintcast_debian_layout}" "set(tintcast_version \"${PROJECT_VERSION}\")
+set(tintcast_maintainer \"${CPACK_PACKAGE_CONTACT}\")
+set(tintcast_changelog_date \"${tintcast_changelog_date}\")
+" [[
+set(share "${CPACK_TEMPORARY_DIRECTORY}${CPACK_PACKAGING_INSTALL_PREFIX}/share")
+set(zsh_dir "${share}/zsh")
 file(MAKE_DIRECTORY "${zsh_dir}/vendor-completions")
 file(RENAME "${zsh_dir}/site-functions/_tintcast" "${zsh_dir}/vendor-completions/_tintcast")
 file(REMOVE_RECURSE "${zsh_dir}/site-functions")
+
+# -n: no name or time stamp inside, so the same input gives the same package.
+execute_process(COMMAND gzip -9nf "${share}/man/man1/tintcast.1" COMMAND_ERROR_IS_FATAL ANY)
+
+set(doc "${share}/doc/tintcast")
+file(READ "${doc}/LICENSE" ours)
+file(READ "${doc}/LICENSE-pokesprite" pictures)
+file(WRITE "${doc}/copyright"
+"tintcast\n\nThe program:\n\n${ours}\nThe pictures compiled into it (rendered from pokesprite-images 2.7.0):\n\n${pictures}")
+file(WRITE "${doc}/changelog"
+"tintcast (${tintcast_version}) unstable; urgency=medium\n\n  * First release.\n\n -- ${tintcast_maintainer}  ${tintcast_changelog_date}\n")
+execute_process(COMMAND gzip -9nf "${doc}/changelog" COMMAND_ERROR_IS_FATAL ANY)
+
+# Static on purpose: no loader work at start-up, which is this tool's cost.
+file(WRITE "${share}/lintian/overrides/tintcast" "tintcast: statically-linked-binary [usr/bin/tintcast]\n")
 ]])
 set(CPACK_PRE_BUILD_SCRIPTS "${tintcast_debian_layout}")
 
