@@ -2,8 +2,8 @@
 // ASCII runs are skipped 32 bytes at a time.
 #include "utf8.hpp"
 
-#include <cstdint>
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace tintcast {
@@ -11,50 +11,29 @@ namespace tintcast {
 bool is_valid_utf8(std::string_view text) { return first_invalid_utf8(text) == std::string_view::npos; }
 
 std::size_t first_invalid_utf8(std::string_view text) {
-  const auto* begin = reinterpret_cast<const unsigned char*>(text.data());
-  const auto* p = begin;
-  const unsigned char* end = p + text.size();
-  while (p < end) {
-    if (end - p >= 32) {
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    // Skip ASCII runs a block at a time; decode only where a byte has its top bit set.
+    std::size_t left = text.size() - pos;
+    if (left >= 32) {
       std::uint64_t words[4];
-      std::memcpy(words, p, 32);
+      std::memcpy(words, text.data() + pos, 32);
       if (((words[0] | words[1] | words[2] | words[3]) & 0x8080808080808080ull) == 0) {
-        p += 32;
+        pos += 32;
         continue;
       }
     }
-    if (end - p >= 8) {
+    if (left >= 8) {
       std::uint64_t word;
-      std::memcpy(&word, p, 8);
+      std::memcpy(&word, text.data() + pos, 8);
       if ((word & 0x8080808080808080ull) == 0) {
-        p += 8;
+        pos += 8;
         continue;
       }
     }
-    unsigned char c = *p;
-    if (c < 0x80) {
-      ++p;
-      continue;
-    }
-    int extra;
-    std::uint32_t min;
-    std::uint32_t code;
-    if ((c & 0xe0) == 0xc0) {
-      extra = 1, min = 0x80, code = c & 0x1fu;
-    } else if ((c & 0xf0) == 0xe0) {
-      extra = 2, min = 0x800, code = c & 0x0fu;
-    } else if ((c & 0xf8) == 0xf0) {
-      extra = 3, min = 0x10000, code = c & 0x07u;
-    } else {
-      return static_cast<std::size_t>(p - begin);
-    }
-    if (end - p <= extra) return static_cast<std::size_t>(p - begin);
-    for (int i = 1; i <= extra; ++i) {
-      if ((p[i] & 0xc0) != 0x80) return static_cast<std::size_t>(p - begin);
-      code = (code << 6) | (p[i] & 0x3fu);
-    }
-    if (code < min || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff)) return static_cast<std::size_t>(p - begin);
-    p += extra + 1;
+    std::size_t length = utf8_sequence_length(text, pos);
+    if (length == 0) return pos;
+    pos += length;
   }
   return std::string_view::npos;
 }
