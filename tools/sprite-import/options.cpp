@@ -1,0 +1,78 @@
+// The importer's command line, read by hand: four options that take a value and --help need no
+// library.
+#include "sprite-import/options.hpp"
+
+#include "sprite-import/import_error.hpp"
+
+namespace tintcast {
+
+namespace fs = std::filesystem;
+
+const std::string_view kImportUsage =
+    "Usage: sprite-import --pokesprite PACKAGE_DIR --out DATA_DIR\n"
+    "       sprite-import --catalogue CATALOGUE.json --pictures DIR --out DATA_DIR\n";
+
+const std::string_view kImportHelp =
+    "Turns PNG pictures into the catalogue and sprite texts that tintcast compiles in.\n"
+    "\n"
+    "Options:\n"
+    "  --pokesprite PACKAGE_DIR  read the unpacked pokesprite-images package: the species of\n"
+    "                            data/pokemon.json, pictures from pokemon-gen8/{regular,shiny}/\n"
+    "  --catalogue FILE          read your own catalogue: a JSON array of objects\n"
+    "                            {\"name\": NAME, \"forms\": [\"regular\", FORM...]}\n"
+    "  --pictures DIR            with --catalogue: the pictures, DIR/regular/{stem}.png and\n"
+    "                            DIR/shiny/{stem}.png\n"
+    "  --out DATA_DIR            where catalogue.json and sprites/ are written\n"
+    "  -h, --help                print this help\n"
+    "\n"
+    "A sprite stem is NAME for the regular form and NAME-FORM for any other. Names and forms\n"
+    "must not be empty and must not hold \"/\", a space or a control character, and every\n"
+    "stem must be distinct. The alternate forms are written in ascending byte order.\n"
+    "\n"
+    "Each picture is a PNG of any colour type and bit depth; a pixel is transparent when its\n"
+    "alpha is 0 and opaque otherwise. It is cropped to its opaque pixels, which must exist and\n"
+    "fit in 256x256 pixels, and written as DATA_DIR/sprites/{large,small}/{regular,shiny}/{stem}.\n"
+    "\n"
+    "Everything is written to a temporary directory inside DATA_DIR first; catalogue.json and\n"
+    "sprites/ are replaced only when every picture has been read. On an error DATA_DIR is left\n"
+    "as it was, the error is printed as \"sprite-import: FILE: WHAT\" and the exit status is 1.\n";
+
+ImportOptions parse_import_options(const std::vector<std::string_view>& args) {
+  ImportOptions options;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    std::string_view arg = args[i];
+    if (arg == "-h" || arg == "--help") {
+      options.help = true;
+      continue;
+    }
+    std::optional<std::string_view> value;
+    if (const auto equals = arg.find('='); arg.starts_with("--") && equals != std::string_view::npos) {
+      value = arg.substr(equals + 1);
+      arg = arg.substr(0, equals);
+    }
+    std::optional<fs::path>* slot = nullptr;
+    if (arg == "--pokesprite") slot = &options.pokesprite;
+    if (arg == "--catalogue") slot = &options.catalogue;
+    if (arg == "--pictures") slot = &options.pictures;
+    if (arg == "--out") slot = &options.out;
+    if (slot == nullptr) throw UsageError{"unknown argument " + in_quotes(args[i])};
+    if (*slot) throw UsageError{std::string(arg) + " is given twice"};
+    if (!value) {
+      if (i + 1 == args.size()) throw UsageError{std::string(arg) + " needs a value"};
+      value = args[++i];
+    }
+    if (value->empty()) throw UsageError{std::string(arg) + " needs a non-empty value"};
+    *slot = fs::path(*value);
+  }
+  if (options.help) return options;
+  if (options.pokesprite && (options.catalogue || options.pictures)) {
+    throw UsageError{"--pokesprite cannot be combined with --catalogue or --pictures"};
+  }
+  if (!options.pokesprite && !(options.catalogue && options.pictures)) {
+    throw UsageError{"give --pokesprite, or --catalogue together with --pictures"};
+  }
+  if (!options.out) throw UsageError{"--out is missing"};
+  return options;
+}
+
+}  // namespace tintcast

@@ -1,0 +1,219 @@
+// Reading the sources of an import. Everything here only reads: nothing is written until every
+// entry has passed its checks and every picture has been read (see output_tree).
+#include "sprite-import/sources.hpp"
+
+#include <rapidjson/document.h>
+#include <rapidjson/error/en.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <optional>
+#include <string_view>
+
+#include "sprite-import/import_error.hpp"
+#include "sprite-import/png_reader.hpp"
+
+namespace tintcast {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Largest picture, after cropping to its opaque pixels, that is turned into text: 256 pixels make
+// 512 terminal columns in the large size, already far beyond any terminal a sprite is shown in.
+constexpr std::size_t kMaxSide = 256;
+
+std::string read_text_file(const fs::path& file) {
+  std::FILE* stream = std::fopen(file.c_str(), "rb");
+  if (stream == nullptr) fail(file, std::string("cannot open: ") + std::strerror(errno));
+  std::string text;
+  char chunk[65536];
+  std::size_t count = 0;
+  while ((count = std::fread(chunk, 1, sizeof chunk, stream)) > 0) text.append(chunk, count);
+  const bool failed = std::ferror(stream) != 0;
+  const int error = errno;
+  std::fclose(stream);
+  if (failed) fail(file, std::string("cannot read: ") + std::strerror(error));
+  return text;
+}
+
+rapidjson::Document parse_json_file(const fs::path& file) {
+  const std::string text = read_text_file(file);
+  rapidjson::Document document;
+  document.Parse<rapidjson::kParseValidateEncodingFlag>(text.data(), text.size());
+  if (document.HasParseError()) {
+    fail(file, "invalid JSON at byte " + std::to_string(document.GetErrorOffset()) + ": " +
+                   rapidjson::GetParseError_En(document.GetParseError()));
+  }
+  return document;
+}
+
+std::string_view view_of(const rapidjson::Value& string) { return {string.GetString(), string.GetStringLength()}; }
+
+// The member of an object, or nothing when the value is not an object or lacks the key.
+const rapidjson::Value* member(const rapidjson::Value& object, const char* key) {
+  if (!object.IsObject()) return nullptr;
+  const auto found = object.FindMember(key);
+  return found == object.MemberEnd() ? nullptr : &found->value;
+}
+
+}  // namespace
+
+std::string stem_of(const std::string& name, const std::string& form) {
+  return form == "regular" ? name : name + "-" + form;
+}
+
+ImportSource read_pokesprite(const fs::path& package_dir) {
+  ImportSource source;
+  source.catalogue_file = package_dir / "data" / "pokemon.json";
+  source.pictures_dir = package_dir / "pokemon-gen8";
+  const fs::path& file = source.catalogue_file;
+  const rapidjson::Document document = parse_json_file(file);
+  if (!document.IsObject()) fail(file, "the document is not an object keyed by national number");
+
+  // Keys are the national numbers "001", "002", ...; order by number, not by where they stand.
+  std::map<unsigned long, const rapidjson::Value*> species;
+  for (const auto& entry : document.GetObject()) {
+    const std::string_view key = view_of(entry.name);
+    unsigned long number = 0;
+    const auto parsed = std::from_chars(key.data(), key.data() + key.size(), number);
+    if (key.empty() || parsed.ec != std::errc{} || parsed.ptr != key.data() + key.size()) {
+      fail(file, "the key " + in_quotes(key) + " is not a national number");
+    }
+    if (!species.emplace(number, &entry.value).second) fail(file, "the national number " + in_quotes(key) + " is repeated");
+  }
+  if (species.empty()) fail(file, "the document holds no species");
+  if (species.begin()->first != 1 || species.rbegin()->first != species.size()) {
+    fail(file, "the national numbers do not run from 1 to " + std::to_string(species.size()) + " without a gap");
+  }
+
+  for (const auto& [number, value] : species) {
+    const std::string where = "species " + std::to_string(number);
+    const rapidjson::Value* slug = member(*value, "slug");
+    const rapidjson::Value* name = slug != nullptr ? member(*slug, "eng") : nullptr;
+    if (name == nullptr || !name->IsString()) fail(file, where + " has no string slug.eng");
+    const rapidjson::Value* gen8 = member(*value, "gen-8");
+    const rapidjson::Value* forms = gen8 != nullptr ? member(*gen8, "forms") : nullptr;
+    if (forms == nullptr || !forms->IsObject()) fail(file, where + " has no object gen-8.forms");
+
+    CatalogueEntry entry{std::string(view_of(*name)), {"regular"}};
+    for (const auto& form : forms->GetObject()) {
+      const std::string key(view_of(form.name));
+      if (key == "$") continue;
+      if (!form.value.IsObject()) fail(file, where + ": the gen-8 form " + in_quotes(key) + " is not an object");
+      if (form.value.HasMember("is_alias_of")) continue;
+      const std::string picture = entry.name + "-" + key + ".png";
+      if (!fs::exists(source.pictures_dir / "regular" / picture) || !fs::exists(source.pictures_dir / "shiny" / picture)) {
+        continue;
+      }
+      entry.forms.push_back(key);
+    }
+    std::sort(entry.forms.begin() + 1, entry.forms.end());
+    source.entries.push_back(std::move(entry));
+  }
+  return source;
+}
+
+ImportSource read_user_catalogue(const fs::path& catalogue_file, const fs::path& pictures_dir) {
+  ImportSource source;
+  source.catalogue_file = catalogue_file;
+  source.pictures_dir = pictures_dir;
+  const fs::path& file = catalogue_file;
+  const rapidjson::Document document = parse_json_file(file);
+  if (!document.IsArray()) fail(file, "the document is not an array of entries");
+  if (document.Empty()) fail(file, "the catalogue holds no entry");
+
+  std::size_t index = 0;
+  for (const auto& value : document.GetArray()) {
+    const std::string where = "entry " + std::to_string(++index);
+    if (!value.IsObject()) fail(file, where + " is not an object");
+    for (const auto& item : value.GetObject()) {
+      const std::string_view key = view_of(item.name);
+      if (key != "name" && key != "forms") fail(file, where + " has the unknown member " + in_quotes(key));
+    }
+    if (value.MemberCount() != 2 || !value.HasMember("name") || !value.HasMember("forms")) {
+      fail(file, where + " must have exactly the members \"name\" and \"forms\"");
+    }
+    const rapidjson::Value& name = value["name"];
+    const rapidjson::Value& forms = value["forms"];
+    if (!name.IsString()) fail(file, where + ": \"name\" is not a string");
+    if (!forms.IsArray()) fail(file, where + ": \"forms\" is not an array");
+    CatalogueEntry entry{std::string(view_of(name)), {}};
+    for (const auto& form : forms.GetArray()) {
+      if (!form.IsString()) fail(file, where + ": \"forms\" holds something other than a string");
+      entry.forms.emplace_back(view_of(form));
+    }
+    if (entry.forms.empty() || entry.forms.front() != "regular") {
+      fail(file, where + " (" + in_quotes(entry.name) + "): \"forms\" must begin with \"regular\"");
+    }
+    std::sort(entry.forms.begin() + 1, entry.forms.end());
+    source.entries.push_back(std::move(entry));
+  }
+  return source;
+}
+
+namespace {
+
+// Why the text cannot be a name or form, or nothing when it can.
+std::optional<std::string> unusable(std::string_view text) {
+  if (text.empty()) return "is empty";
+  if (text == "." || text == "..") return "is a directory name";
+  if (text.find('/') != std::string_view::npos) return "holds \"/\"";
+  if (text.find(' ') != std::string_view::npos) return "holds a space";
+  for (const char c : text) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return "holds a control character";
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+void check_entries(const ImportSource& source) {
+  const fs::path& file = source.catalogue_file;
+  std::map<std::string, std::size_t, std::less<>> names;   // name -> its entry
+  std::map<std::string, std::string, std::less<>> stems;   // stem -> which entry and form made it
+  std::size_t index = 0;
+  for (const CatalogueEntry& entry : source.entries) {
+    const std::string where = "entry " + std::to_string(++index) + " (" + in_quotes(entry.name) + ")";
+    if (const auto why = unusable(entry.name)) fail(file, "entry " + std::to_string(index) + ": the name " + *why);
+    if (const auto [found, added] = names.emplace(entry.name, index); !added) {
+      fail(file, where + ": the name is already that of entry " + std::to_string(found->second));
+    }
+    for (std::size_t i = 0; i < entry.forms.size(); ++i) {
+      const std::string& form = entry.forms[i];
+      if (const auto why = unusable(form)) fail(file, where + ": the form " + in_quotes(form) + " " + *why);
+      if (i > 0 && form == "regular") fail(file, where + ": \"regular\" is listed more than once");
+      if (i > 0 && form == entry.forms[i - 1]) fail(file, where + ": the form " + in_quotes(form) + " is listed twice");
+      const std::string stem = stem_of(entry.name, form);
+      const std::string made_by = where + " form " + in_quotes(form);
+      const auto [found, added] = stems.emplace(stem, made_by);
+      if (!added) fail(file, "the sprite stem " + in_quotes(stem) + " of " + made_by + " repeats that of " + found->second);
+    }
+  }
+}
+
+Grid load_picture(const ImportSource& source, const std::string& stem, const char* variant) {
+  const fs::path file = source.pictures_dir / variant / (stem + ".png");
+  std::error_code error;
+  if (!fs::exists(file, error)) fail(file, "missing picture for the sprite stem " + in_quotes(stem));
+  Grid grid;
+  try {
+    grid = read_png(file);
+  } catch (const PngError& png_error) {
+    fail(png_error.file, png_error.what());
+  }
+  const Grid cropped = crop_to_opaque(grid);
+  if (cropped.width == 0) fail(file, "the picture has no opaque pixel, so there is nothing to show");
+  if (cropped.width > kMaxSide || cropped.height > kMaxSide) {
+    fail(file, "picture too large: " + std::to_string(cropped.width) + "x" + std::to_string(cropped.height) +
+                   " pixels once cropped to its opaque pixels; the limit is " + std::to_string(kMaxSide) + "x" +
+                   std::to_string(kMaxSide));
+  }
+  return cropped;
+}
+
+}  // namespace tintcast

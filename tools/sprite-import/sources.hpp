@@ -1,0 +1,49 @@
+// What an import reads: the catalogue, from the pokesprite-images package or from a user's own
+// file, the checks that make every name and form usable as a file name, and the pictures.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "sprite-import/render.hpp"
+
+namespace tintcast {
+
+// One species or user entry: its name and its forms, "regular" first, the others in ascending
+// byte order.
+struct CatalogueEntry {
+  std::string name;
+  std::vector<std::string> forms;
+};
+
+// What the import reads: the entries, the file they came from (for errors), and the directory
+// holding regular/{stem}.png and shiny/{stem}.png.
+struct ImportSource {
+  std::vector<CatalogueEntry> entries;
+  std::filesystem::path catalogue_file;
+  std::filesystem::path pictures_dir;
+};
+
+// The sprite stem of a name and a form: the name for "regular", name-form otherwise.
+std::string stem_of(const std::string& name, const std::string& form);
+
+// The catalogue of the pokesprite-images package unpacked in package_dir: every species of
+// data/pokemon.json in national order, with each gen-8 form that is not an alias and has both
+// pictures under pokemon-gen8/. Throws ImportError naming the file at fault.
+ImportSource read_pokesprite(const std::filesystem::path& package_dir);
+
+// A user's catalogue: a JSON array of {"name": ..., "forms": ["regular", ...]}, with the
+// pictures in pictures_dir. Throws ImportError naming the file at fault.
+ImportSource read_user_catalogue(const std::filesystem::path& catalogue_file,
+                                 const std::filesystem::path& pictures_dir);
+
+// Checks every name and form and that the stems are distinct, so that each stem names one file;
+// throws ImportError naming the catalogue file otherwise.
+void check_entries(const ImportSource& source);
+
+// The picture of one stem in one colouring, cropped to its opaque pixels, which must exist and
+// fit the size limit; throws ImportError naming the picture otherwise.
+Grid load_picture(const ImportSource& source, const std::string& stem, const char* variant);
+
+}  // namespace tintcast
