@@ -98,14 +98,12 @@ end
 
 # Every catalogue name, with its national number, which is its place in the
 # listing. The listing ends with a footer that starts with a line of hyphens.
+# One awk over the listing: a fish loop spends a builtin or two on each of the
+# 905 lines, which made every Tab after --name take a good part of a second.
 function __tintcast_names
-    set -l number 0
     set -l cmd (__tintcast_command)
-    command $cmd --list 2>/dev/null | while read -l line
-        test "$line" = -------------------; and break
-        set number (math $number + 1)
-        printf '%s\t#%d\n' $line $number
-    end
+    command $cmd --list 2>/dev/null |
+        awk '$0 == "-------------------" { exit } { printf "%s\t#%d\n", $0, NR }'
 end
 
 # The alternate forms of the name on the line. Asking for the empty form
