@@ -8,6 +8,14 @@ include(GNUInstallDirs)
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
+# The installed executable is stripped whether or not `cmake --install` was
+# given --strip: its symbols serve only a debugger, which wants the build tree
+# anyway. -DCMAKE_INSTALL_DO_STRIP=0 on the install keeps them.
+install(CODE [[
+if(NOT DEFINED CMAKE_INSTALL_DO_STRIP)
+  set(CMAKE_INSTALL_DO_STRIP 1)
+endif()
+]])
 install(TARGETS tintcast RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/man/tintcast.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
@@ -80,6 +88,9 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_PACKAGE_CONTACT}")
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+# xz, as Debian's own packages are: about a quarter smaller than gzip for the
+# pictures' text, and dpkg unpacks it at install time only.
+set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 # CPACK_DEBIAN_PACKAGE_ARCHITECTURE is left unset: CPack then asks
 # `dpkg --print-architecture`, the architecture the executable was built for.
 if(TINTCAST_STATIC)
