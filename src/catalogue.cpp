@@ -6,30 +6,20 @@
 
 #include <rapidjson/error/en.h>
 
+#include "sprite_path.hpp"
 #include "utf8.hpp"
 
 namespace tintcast {
 
 namespace {
 
-// A member of an object element, or nullptr (JSON null) when there is none.
-const rapidjson::Value* member(const rapidjson::Value& element, const char* key) {
-  if (!element.IsObject()) return nullptr;
-  auto it = element.FindMember(key);
-  return it == element.MemberEnd() ? nullptr : &it->value;
-}
-
-std::string_view view(const rapidjson::Value& string) {
-  return {string.GetString(), string.GetStringLength()};
-}
-
 // The `name` of element `index`, which the queries require to be a string.
 std::string_view required_name(const rapidjson::Value& element, rapidjson::SizeType index) {
-  const rapidjson::Value* name = member(element, "name");
+  const rapidjson::Value* name = json_member(element, "name");
   if (name == nullptr || !name->IsString()) {
     fatal_stop("catalogue entry " + std::to_string(index + 1) + " has no string member \"name\"");
   }
-  return view(*name);
+  return json_text(*name);
 }
 
 const rapidjson::Value& required_array(const rapidjson::Value& document) {
@@ -37,7 +27,31 @@ const rapidjson::Value& required_array(const rapidjson::Value& document) {
   return document;
 }
 
-bool is_hex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+// The value of a hex digit, or -1 for any other character.
+int hex_value(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if ((c | 0x20) >= 'a' && (c | 0x20) <= 'f') return (c | 0x20) - 'a' + 10;
+  return -1;
+}
+
+// The up to four hex digits of a "\u" escape that start at `at`: their value
+// and how many there are (fewer than four when the text ends or another
+// character comes first).
+struct EscapeDigits {
+  unsigned code = 0;
+  std::size_t count = 0;
+};
+
+EscapeDigits escape_digits(std::string_view text, std::size_t at) {
+  EscapeDigits digits;
+  while (digits.count < 4 && at + digits.count < text.size()) {
+    const int value = hex_value(text[at + digits.count]);
+    if (value < 0) break;
+    digits.code = digits.code * 16 + static_cast<unsigned>(value);
+    ++digits.count;
+  }
+  return digits;
+}
 
 // Whether `rest`, which starts at a backslash, ends before an escape sequence
 // (or a surrogate pair of them) is complete.
@@ -48,13 +62,10 @@ bool ends_inside_escape(std::string_view rest) {
     if (rest[i++] != '\\') return false;
     if (i == rest.size()) return true;
     if (rest[i++] != 'u') return false;
-    unsigned code = 0;
-    for (int k = 0; k < 4; ++k, ++i) {
-      if (i == rest.size()) return true;
-      if (!is_hex(rest[i])) return false;
-      code = code * 16 + static_cast<unsigned>(rest[i] <= '9' ? rest[i] - '0' : (rest[i] | 0x20) - 'a' + 10);
-    }
-    if (code < 0xd800 || code > 0xdbff) return false;  // no second half to wait for
+    const EscapeDigits digits = escape_digits(rest, i);
+    if (digits.count < 4) return i + digits.count == rest.size();
+    i += 4;
+    if (digits.code < 0xd800 || digits.code > 0xdbff) return false;  // no second half to wait for
   }
   return false;
 }
@@ -71,11 +82,7 @@ std::size_t lone_low_surrogate(std::string_view text) {
       i = text.find('\\', i + 2);
       continue;
     }
-    unsigned code = 0;
-    for (std::size_t k = i + 2; k < i + 6; ++k) {
-      char c = text[k];
-      code = code * 16 + static_cast<unsigned>(c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10);
-    }
+    const unsigned code = escape_digits(text, i + 2).code;
     if (code >= 0xdc00 && code <= 0xdfff) return i;
     // A high surrogate comes with its low half, which RapidJSON has checked.
     i = text.find('\\', i + (code >= 0xd800 && code <= 0xdbff ? 12 : 6));
@@ -164,13 +171,13 @@ std::vector<std::string_view> forms_of(const rapidjson::Value& document, std::st
   std::vector<std::string_view> forms;
   for (rapidjson::SizeType i = 0; i < entries.Size(); ++i) {
     if (required_name(entries[i], i) != name) continue;
-    const rapidjson::Value* list = member(entries[i], "forms");
+    const rapidjson::Value* list = json_member(entries[i], "forms");
     if (list == nullptr || !list->IsArray()) {
       fatal_stop("catalogue entry " + std::to_string(i + 1) + " has no array member \"forms\"");
     }
     for (const auto& form : list->GetArray()) {
       if (!form.IsString()) fatal_stop("catalogue entry " + std::to_string(i + 1) + " has a form that is not a string");
-      forms.push_back(view(form));
+      forms.push_back(json_text(form));
     }
   }
   return forms;
@@ -179,7 +186,7 @@ std::vector<std::string_view> forms_of(const rapidjson::Value& document, std::st
 std::vector<std::string_view> alternate_forms(const std::vector<std::string_view>& forms) {
   std::vector<std::string_view> alternates;
   for (std::string_view form : forms) {
-    if (form != "regular") alternates.push_back(form);
+    if (form != kRegularForm) alternates.push_back(form);
   }
   return alternates;
 }

@@ -9,6 +9,7 @@
 
 #include <rapidjson/document.h>
 
+#include "json_member.hpp"
 #include "outcome.hpp"
 
 namespace tintcast {
@@ -46,10 +47,9 @@ template <typename Visit>
 void walk_listed_names(const rapidjson::Value& document, Visit&& visit) {
   if (!document.IsArray()) return;
   for (const auto& entry : document.GetArray()) {
-    if (!entry.IsObject()) continue;
-    auto name = entry.FindMember("name");
-    if (name == entry.MemberEnd() || !name->value.IsString()) continue;
-    visit(std::string_view(name->value.GetString(), name->value.GetStringLength()));
+    const rapidjson::Value* name = json_member(entry, "name");
+    if (name == nullptr || !name->IsString()) continue;
+    visit(json_text(*name));
   }
 }
 

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "outcome.hpp"
+
 namespace tintcast {
 
 void list_pokemon(Output& out, std::string_view catalogue_text) {
@@ -12,7 +14,7 @@ void list_pokemon(Output& out, std::string_view catalogue_text) {
 
   std::int32_t count = 0;
   walk_listed_names(std::get<0>(parsed)->root(), [&](std::string_view name) {
-    out.write3(name, "\n", {});
+    out.write_together(name, "\n", {});
     ++count;
   });
   std::string footer = "-------------------\nTotal: ";

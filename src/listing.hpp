@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "catalogue.hpp"
-#include "outcome.hpp"
+#include "output.hpp"
 
 namespace tintcast {
 

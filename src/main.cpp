@@ -8,10 +8,12 @@
 
 #include <unistd.h>
 
+#include "cli/arg_table.hpp"
 #include "cli/args.hpp"
-#include "cli/help.hpp"
+#include "cli/messages.hpp"
 #include "listing.hpp"
 #include "outcome.hpp"
+#include "output.hpp"
 #include "random_pick.hpp"
 #include "show.hpp"
 
@@ -32,11 +34,7 @@ void dispatch(const cli::ParsedArgs& args) {
   if (auto name = args.value("name")) {
     error = show_pokemon_by_name(*name, show_title, shiny, big, args.value("form"));
   } else if (auto generation = args.value("random")) {
-    if (args.given("form")) {
-      Output& out = stdout_output();
-      out.write("--form flag unexpected with --random\n");
-      exit_user_error(out);
-    }
+    if (args.given("form")) refuse(stdout_output(), "--form flag unexpected with --random\n");
     error = show_random_pokemon(*generation, show_title, shiny, big);
   } else {
     error = show_random_pokemon("", show_title, shiny, big);
@@ -57,8 +55,7 @@ int main(int argc, char** argv) {
   std::string_view invocation = cli::invocation_name(argc > 0 ? argv[0] : nullptr, app.name);
 
   Output& out = stdout_output();
-  cli::ParseOutcome parsed =
-      cli::parse_args(app, words, invocation, cli::want_colour(::isatty(2) == 1, std::getenv("TERM")));
+  cli::ParseOutcome parsed = cli::parse_args(app, words);
   switch (parsed.status) {
     case cli::ParseStatus::Help:
       out.write(cli::help_screen(app, invocation));
@@ -69,7 +66,10 @@ int main(int argc, char** argv) {
     case cli::ParseStatus::Error: {
       // The message goes to stderr; if even that write fails, the error was
       // not reported and must not pass for an ordinary user error.
-      if (!write_stderr(parsed.error_message)) return static_cast<int>(ExitCode::Fatal);
+      const bool colour = cli::want_colour(::isatty(2) == 1, std::getenv("TERM"));
+      if (!write_stderr(cli::error_message(app, *parsed.error, invocation, colour))) {
+        return static_cast<int>(ExitCode::Fatal);
+      }
       return static_cast<int>(ExitCode::UserError);
     }
     case cli::ParseStatus::Parsed:

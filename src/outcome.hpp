@@ -1,12 +1,13 @@
-// How a run ends: the show error returned to main, the fatal stop, the
-// user-error exit, and the one checked path for every byte sent to stdout.
+// How a run ends: the show error an action hands back to main, the fatal
+// stop, and the user refusal. Exit statuses come from here and nowhere else.
 #pragma once
 
-#include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace tintcast {
+
+class Output;
 
 // Exit statuses, kept in step with the README and the man page.
 enum class ExitCode : int { Ok = 0, UserError = 1, Fatal = 101 };
@@ -23,48 +24,6 @@ struct ShowError {
 // The human name of a show error kind, as the fatal-stop diagnostic prints it.
 std::string_view show_error_kind_name(ShowErrorKind kind);
 
-// A sink for standard-output bytes; actions write only through one of these so
-// tests can capture exact bytes and every real write is checked.
-class Output {
- public:
-  // Queues or writes `bytes`; a failure ends the run in the fatal stop.
-  virtual void write(std::string_view bytes) = 0;
-  // Writes `head`, `body` and `tail` in order, as one system call where possible.
-  virtual void write3(std::string_view head, std::string_view body, std::string_view tail);
-  // Sends everything queued so far; a failure ends the run in the fatal stop.
-  virtual void flush() = 0;
-  // Ends the process with `status` after a user error; tests override it to observe the exit.
-  [[noreturn]] virtual void end_process(ExitCode status);
-
- protected:
-  // Not virtual, so the process-wide stdout needs no destructor at exit.
-  ~Output() = default;
-};
-
-// Standard output (file descriptor 1) behind a buffer: small writes are
-// gathered, a large one goes out together with what is queued in one writev.
-class FdOutput final : public Output {
- public:
-  constexpr explicit FdOutput(int fd) : fd_(fd) {}
-  void write(std::string_view bytes) override;
-  void write3(std::string_view head, std::string_view body, std::string_view tail) override;
-  void flush() override;
-  // Sends what is queued; gives the errno of a failure instead of stopping.
-  int try_flush() { return write_all({}, {}, {}); }
-
- private:
-  int write_all(std::string_view a, std::string_view b, std::string_view c);
-  int fd_;
-  std::size_t used_ = 0;
-  char buffer_[8192] = {};
-};
-
-// Writes all of `text` to standard error; false when that failed.
-bool write_stderr(std::string_view text);
-
-// The process's standard output.
-FdOutput& stdout_output();
-
 // Writes the diagnostic "tintcast: {what}\n" to standard error and ends the
 // process with status 101, after sending what stdout has queued.
 [[noreturn]] void fatal_stop(std::string_view what);
@@ -72,7 +31,16 @@ FdOutput& stdout_output();
 // The fatal stop for a show error that reached main: names its kind and message.
 [[noreturn]] void fatal_show_error(const ShowError& error);
 
-// Flushes `out` and ends the process with status 1, after a user error's message.
-[[noreturn]] void exit_user_error(Output& out);
+// Ends the process with `status` at once; whatever is to be written must have
+// been flushed.
+[[noreturn]] void end_process(ExitCode status);
+
+// How a user refusal ends the process; tests pass one that throws instead, to
+// look at what was written before.
+using ProcessEnd = void (*)(ExitCode status);
+
+// A user error: writes `message` to `out`, flushes it and ends the process
+// with status 1 through `end`.
+[[noreturn]] void refuse(Output& out, std::string_view message, ProcessEnd end = &end_process);
 
 }  // namespace tintcast

@@ -119,7 +119,7 @@ RandomGenerator& thread_generator() {
   return generator;
 }
 
-GenerationKey pick_generation_key(std::string_view generation, RandomGenerator& generator) {
+GenerationKeyRange pick_generation_key(std::string_view generation, RandomGenerator& generator) {
   if (generation.empty()) return {"1", "1"};
   if (generation.find(',') != std::string_view::npos) {
     std::size_t pieces = 1;
@@ -141,8 +141,8 @@ GenerationKey pick_generation_key(std::string_view generation, RandomGenerator& 
 
 std::optional<ShowError> show_random_pokemon(std::string_view generation, bool show_title, bool shiny, bool big,
                                              const RandomContext& context) {
-  RandomGenerator& generator = context.obtain_generator();
-  GenerationKey key = pick_generation_key(generation, generator);
+  RandomGenerator& generator = context.generator != nullptr ? *context.generator : thread_generator();
+  GenerationKeyRange keys = pick_generation_key(generation, generator);
 
   // The picked name is copied out and this parse released before the show
   // parses again, so the second parse reuses the first one's memory.
@@ -150,18 +150,14 @@ std::optional<ShowError> show_random_pokemon(std::string_view generation, bool s
   {
     auto parsed = parse_catalogue(context.show.catalogue_text);
     if (auto* error = std::get_if<ShowError>(&parsed)) return std::move(*error);
-    const auto& document = std::get<0>(parsed)->root();
-    if (!document.IsArray()) fatal_stop("catalogue document is not an array");
-    auto names = catalogue_names(document);
+    auto names = catalogue_names(std::get<0>(parsed)->root());
 
-    auto first = generation_row(key.first);
-    auto last = generation_row(key.last);
+    auto first = generation_row(keys.first);
+    auto last = generation_row(keys.last);
     if (!first || !last || *first > *last) {
-      Output& out = *context.show.out;
       std::string message = "Invalid generation '";
       message.append(generation).append("'\n");
-      out.write(message);
-      exit_user_error(out);
+      refuse(*context.show.out, message, context.show.end);
     }
 
     std::uint32_t number = generator.uniform_u32(kGenerations[*first].range.first, kGenerations[*last].range.last);

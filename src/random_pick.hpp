@@ -57,9 +57,9 @@ class Xoshiro256 final : public RandomGenerator {
 // The generator of the calling thread, seeded from the OS on first use.
 RandomGenerator& thread_generator();
 
-// The keys a generation text names: one generation ("1"), or a range of
-// generations ("1-3"), given by the keys of its first and last row.
-struct GenerationKey {
+// The generation keys a generation text names, as a range of table rows:
+// one generation ("1" gives "1" to "1") or several ("1-3" gives "1" to "3").
+struct GenerationKeyRange {
   std::string_view first;
   std::string_view last;
 };
@@ -67,12 +67,13 @@ struct GenerationKey {
 // Chooses the key(s) from `generation`: "" is "1"; a text with "," is one of
 // its pieces drawn uniformly; a text with "-" is a range; anything else is
 // itself. Draws only for a "," list.
-GenerationKey pick_generation_key(std::string_view generation, RandomGenerator& generator);
+GenerationKeyRange pick_generation_key(std::string_view generation, RandomGenerator& generator);
 
-// What a random pick needs beyond the show context: how to obtain the generator.
+// What a random pick needs beyond the show context: the generator to draw
+// from; none means the thread's generator, obtained as the pick's first step.
 struct RandomContext {
   ShowContext show;
-  RandomGenerator& (*obtain_generator)() = &thread_generator;
+  RandomGenerator* generator = nullptr;
 };
 
 // Shows a random entry of the generation(s) `generation` names; an unknown

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "sprite_path.hpp"
 #include "utf8.hpp"
 
 namespace tintcast {
@@ -15,7 +16,7 @@ bool contains(const std::vector<std::string_view>& list, std::string_view text) 
   return std::find(list.begin(), list.end(), text) != list.end();
 }
 
-[[noreturn]] void refuse_form(Output& out, std::string_view form, std::string_view name,
+[[noreturn]] void refuse_form(const ShowContext& context, std::string_view form, std::string_view name,
                               const std::vector<std::string_view>& alternates) {
   std::string message = "Invalid form '";
   message.append(form).append("' for pokemon ").append(name).append("\n");
@@ -25,8 +26,7 @@ bool contains(const std::vector<std::string_view>& list, std::string_view text) 
     message.append("Available alternate forms are\n");
     for (std::string_view alternate : alternates) message.append("- ").append(alternate).append("\n");
   }
-  out.write(message);
-  exit_user_error(out);
+  refuse(*context.out, message, context.end);
 }
 
 }  // namespace
@@ -34,36 +34,27 @@ bool contains(const std::vector<std::string_view>& list, std::string_view text) 
 std::optional<ShowError> show_pokemon_by_name(std::string_view name, bool show_title, bool shiny, bool big,
                                               std::optional<std::string_view> form,
                                               const ShowContext& context) {
-  Output& out = *context.out;
-  std::string_view size = big ? "large" : "small";
-  std::string_view variant = shiny ? "shiny" : "regular";
-
   auto parsed = parse_catalogue(context.catalogue_text);
   if (auto* error = std::get_if<ShowError>(&parsed)) return std::move(*error);
   const auto& document = std::get<0>(parsed)->root();
-  if (!document.IsArray()) fatal_stop("catalogue document is not an array");
 
   if (!contains(catalogue_names(document), name)) {
     std::string message = "Invalid pokemon ";
     message.append(name).append("\n");
-    out.write(message);
-    exit_user_error(out);
+    refuse(*context.out, message, context.end);
   }
 
-  std::string stem(name);
   if (form) {
     auto alternates = alternate_forms(forms_of(document, name));
-    if (!contains(alternates, *form)) refuse_form(out, *form, stem, alternates);
-    stem.append("-").append(*form);
+    if (!contains(alternates, *form)) refuse_form(context, *form, name, alternates);
   }
-
-  std::string path;
-  path.reserve(size.size() + variant.size() + stem.size() + 2);
-  path.append(size).append("/").append(variant).append("/").append(stem);
+  const std::string stem = sprite_stem(name, form.value_or(kRegularForm));
+  const std::string path = sprite_path(sprite_size(big), sprite_variant(shiny), stem);
 
   if (show_title) {
-    stem.append(shiny ? " (shiny)\n" : "\n");
-    out.write(stem);
+    std::string title_line = stem;
+    title_line.append(shiny ? " (shiny)\n" : "\n");
+    context.out->write(title_line);
   }
   return print_sprite(path, context);
 }
@@ -74,7 +65,7 @@ std::optional<ShowError> print_sprite(std::string_view path, const ShowContext& 
   if (!is_valid_utf8(file->data)) {
     fatal_stop("sprite text " + std::string(path) + " is not valid UTF-8");
   }
-  context.out->write3({}, file->data, "\n");
+  context.out->write_together({}, file->data, "\n");
   return std::nullopt;
 }
 

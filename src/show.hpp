@@ -6,16 +6,19 @@
 
 #include "catalogue.hpp"
 #include "outcome.hpp"
+#include "output.hpp"
 #include "sprite_store.hpp"
 
 namespace tintcast {
 
-// Where a show operation reads its data and writes its output; the defaults
-// are the compiled-in data and standard output, tests bring their own.
+// Where a show operation reads its data and writes its output, and how a user
+// error ends the process; the defaults are the compiled-in data, standard
+// output and the real exit, tests bring their own.
 struct ShowContext {
   Output* out = &stdout_output();
   std::string_view catalogue_text = builtin_catalogue_text();
   const SpriteStore* store = &builtin_sprite_store();
+  ProcessEnd end = &end_process;
 };
 
 // Checks `name` (and `form`, when given) against the catalogue, prints the

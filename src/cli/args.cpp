@@ -1,12 +1,9 @@
-// Reads tintcast's command line into what was given, or into help, version or
-// a finished error message; also the invocation name and the colour decision.
+// Reads a command line into what was given, or into help, version or the
+// error found; also the invocation name.
 #include "cli/args.hpp"
 
 #include <algorithm>
-#include <array>
-#include <cstring>
 
-#include "cli/help.hpp"
 #include "cli/similarity.hpp"
 #include "utf8.hpp"
 
@@ -15,45 +12,12 @@ namespace {
 
 constexpr double kSuggestionThreshold = 0.8;
 
-constexpr std::string_view kRandomHelp =
-    "Show a random pokemon. This flag can optionally be followed by a generation number or "
-    "range (1-8) to show random pokemon from a specific generation or range of generations. "
-    "The generations can be provided as a continuous range (eg. 1-3) or as a list of "
-    "generations (1,3,6)";
-
-constexpr std::array<ArgSpec, 7> kTintcastArgs{{
-    {"list", 'l', "list", ArgKind::Flag, "", "Print list of all pokemon"},
-    {"name", 'n', "name", ArgKind::Option, "POKEMON NAME",
-     "Select pokemon by name. Generally spelled like in the games."},
-    {"form", 'f', "form", ArgKind::Option, "FORM", "Show an alternate form of a pokemon"},
-    {"no-title", '\0', "no-title", ArgKind::Flag, "", "Do not display pokemon name"},
-    {"shiny", 's', "shiny", ArgKind::Flag, "", "Show the shiny version of the pokemon instead"},
-    {"big", 'b', "big", ArgKind::Flag, "", "Show a larger version of the sprite"},
-    {"random", 'r', "random", ArgKind::Option, "GENERATION", kRandomHelp},
-}};
-
 std::string_view drop_leading(std::string_view text, char c) {
   while (!text.empty() && text.front() == c) text.remove_prefix(1);
   return text;
 }
 
 }  // namespace
-
-std::vector<const ArgSpec*> declared_args(const AppSpec& app) {
-  std::vector<const ArgSpec*> all;
-  all.reserve(app.args.size() + 2);
-  for (const ArgSpec& arg : app.args) all.push_back(&arg);
-  all.push_back(&kHelpArg);
-  all.push_back(&kVersionArg);
-  return all;
-}
-
-const AppSpec& tintcast_app() {
-  static const AppSpec app{"tintcast", "",
-                           "CLI utility to print out unicode image of a pokemon in your shell",
-                           kTintcastArgs};
-  return app;
-}
 
 bool ParsedArgs::given(std::string_view id) const {
   return std::any_of(entries_.begin(), entries_.end(),
@@ -70,8 +34,7 @@ std::optional<std::string_view> ParsedArgs::value(std::string_view id) const {
 // One reading of a command line; keeps what has been recognised so far.
 class ArgReader {
  public:
-  ArgReader(const AppSpec& app, std::string_view invocation, bool colour)
-      : app_(app), declared_(declared_args(app)), invocation_(invocation), colour_(colour) {}
+  explicit ArgReader(const AppSpec& app) : app_(app), declared_(declared_args(app)) {}
 
   ParseOutcome read(std::span<const std::string_view> args) {
     const ArgSpec* pending = nullptr;  // option waiting for the next argument as its value
@@ -154,8 +117,8 @@ class ArgReader {
   // A declared argument has been read; `attached` is the text written with it.
   std::optional<ParseOutcome> take(const ArgSpec& decl, std::optional<std::string_view> attached,
                                    const ArgSpec*& pending) {
-    if (&decl == &kHelpArg) return ParseOutcome{ParseStatus::Help, parsed(), {}};
-    if (&decl == &kVersionArg) return ParseOutcome{ParseStatus::Version, parsed(), {}};
+    if (&decl == &kHelpArg) return ParseOutcome{ParseStatus::Help, parsed(), std::nullopt};
+    if (&decl == &kVersionArg) return ParseOutcome{ParseStatus::Version, parsed(), std::nullopt};
     record(decl);
     if (decl.kind == ArgKind::Flag) {
       // The attached text of a flag is ignored, but it is text all the same.
@@ -185,7 +148,7 @@ class ArgReader {
       }
       if (seen.count > 1) return fail(ParseErrorKind::RepeatedArgument, display_form(*seen.arg));
     }
-    return ParseOutcome{ParseStatus::Parsed, parsed(), {}};
+    return ParseOutcome{ParseStatus::Parsed, parsed(), std::nullopt};
   }
 
   // Candidates: the flags in order of definition, help, version, then the
@@ -228,15 +191,12 @@ class ArgReader {
     }
   }
 
-  // An error message; the usage text shows what was recognised, plus `extra`
-  // (a suggested argument) when given.
-  ParseOutcome fail(ParseErrorKind kind, std::string shown, const ArgSpec* extra = nullptr) const {
-    std::vector<const ArgSpec*> recognised;
-    for (const Seen& seen : seen_) recognised.push_back(seen.arg);
-    if (extra != nullptr) recognised.push_back(extra);
-    ParseError error{kind, std::move(shown), extra != nullptr ? std::string(extra->long_name) : "",
-                     usage_text(app_, invocation_, recognised)};
-    return ParseOutcome{ParseStatus::Error, parsed(), error_message(error, colour_)};
+  // The error, with what was recognised so far and the suggestion, if any.
+  ParseOutcome fail(ParseErrorKind kind, std::string shown, const ArgSpec* suggestion = nullptr) const {
+    ParseError error{kind, std::move(shown), suggestion, {}};
+    for (const Seen& seen : seen_) error.recognised.push_back(seen.arg);
+    if (suggestion != nullptr) error.recognised.push_back(suggestion);
+    return ParseOutcome{ParseStatus::Error, parsed(), std::move(error)};
   }
 
   ParsedArgs parsed() const {
@@ -247,14 +207,11 @@ class ArgReader {
 
   const AppSpec& app_;
   std::vector<const ArgSpec*> declared_;
-  std::string_view invocation_;
-  bool colour_;
   std::vector<Seen> seen_;  // in order of first appearance
 };
 
-ParseOutcome parse_args(const AppSpec& app, std::span<const std::string_view> args,
-                        std::string_view invocation, bool colour) {
-  return ArgReader(app, invocation, colour).read(args);
+ParseOutcome parse_args(const AppSpec& app, std::span<const std::string_view> args) {
+  return ArgReader(app).read(args);
 }
 
 std::string_view invocation_name(const char* argv0, std::string_view app_name) {
@@ -274,10 +231,6 @@ std::string_view invocation_name(const char* argv0, std::string_view app_name) {
     if (component == ".." || !is_valid_utf8(component)) return app_name;
     return component;
   }
-}
-
-bool want_colour(bool stderr_is_tty, const char* term) {
-  return stderr_is_tty && (term == nullptr || std::strcmp(term, "dumb") != 0);
 }
 
 }  // namespace tintcast::cli

@@ -1,11 +1,13 @@
-// tintcast's command line: the declared arguments and the parser that reads them.
+// Reads a command line against an argument table: what was given, or help,
+// version, or the error as a value for the messages module to render.
 //
 // Written for the purpose rather than taken from a library: no C++ argument
 // library reproduces tintcast's reading rules, help screen and error messages
 // to the byte (clap-2-style wording and colours, "Did you mean" suggestions by
 // Jaro-Winkler similarity, usage text built from the arguments recognised so
 // far). The parser works over a plain array of strings and returns help,
-// version and errors as results, so it is unit-tested without a process.
+// version and errors as values, so it is unit-tested without a process; the
+// words users see are all in cli/messages.
 //
 // Reading rules, left to right over the arguments after argument zero:
 // - "--name" / "--name=v" / "--name v": long form. All leading hyphens are
@@ -46,40 +48,9 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/arg_table.hpp"
+
 namespace tintcast::cli {
-
-enum class ArgKind { Flag, Option };
-
-// One declared argument; `short_name` is '\0' when the argument has no short
-// form. Every argument has a long name; `value_name` is used by options only.
-struct ArgSpec {
-  std::string_view id;
-  char short_name;
-  std::string_view long_name;
-  ArgKind kind;
-  std::string_view value_name;
-  std::string_view help;
-};
-
-// The application as the parser and the help screen see it.
-struct AppSpec {
-  std::string_view name;
-  std::string_view version;
-  std::string_view about;
-  std::span<const ArgSpec> args;
-};
-
-// The two flags the parser adds after the application's own arguments.
-inline constexpr ArgSpec kHelpArg{"help", 'h', "help", ArgKind::Flag, "", "Prints help information"};
-inline constexpr ArgSpec kVersionArg{"version", 'V', "version", ArgKind::Flag, "",
-                                     "Prints version information"};
-
-// The application's arguments in order of definition, then help and version.
-std::vector<const ArgSpec*> declared_args(const AppSpec& app);
-
-// tintcast's name, empty version, about text and seven arguments in order of
-// definition, shared by main and the tests.
-const AppSpec& tintcast_app();
 
 // What was given: per declared argument, whether present and (options) its
 // value, borrowed from the strings handed to parse_args; ids are borrowed
@@ -101,26 +72,31 @@ class ParsedArgs {
 
 enum class ParseStatus { Parsed, Help, Version, Error };
 
-struct ParseOutcome {
-  ParseStatus status;
-  ParsedArgs args;            // what was read (complete only for Parsed)
-  std::string error_message;  // for Error: the complete text for stderr, final line feed included
+enum class ParseErrorKind { UnexpectedArgument, MissingValue, RepeatedArgument, InvalidUtf8 };
+
+// Why a command line was rejected, with what its message needs.
+struct ParseError {
+  ParseErrorKind kind;
+  std::string arg;                      // as displayed between the quotes; empty for InvalidUtf8
+  const ArgSpec* suggestion = nullptr;  // for the "Did you mean" line, or none
+  // What the usage line lists: the arguments recognised before the error, in
+  // order of first appearance, then the suggestion when there is one.
+  std::vector<const ArgSpec*> recognised;
 };
 
-// Reads `args` (the arguments after argument zero) left to right by the rules
-// above. `invocation` goes into usage lines; `colour` paints error messages.
-ParseOutcome parse_args(const AppSpec& app, std::span<const std::string_view> args,
-                        std::string_view invocation, bool colour);
+struct ParseOutcome {
+  ParseStatus status;
+  ParsedArgs args;                  // what was read (complete only for Parsed)
+  std::optional<ParseError> error;  // exactly when status is Error
+};
+
+// Reads `args` (the arguments after argument zero) left to right by the rules above.
+ParseOutcome parse_args(const AppSpec& app, std::span<const std::string_view> args);
 
 // Last path component of argument zero as a path (trailing "/" and "."
 // components do not count, so "/usr/bin/" gives "bin"), or `app_name` when
 // argv0 is null, has no last component ("", "/", ".", a last ".."), or that
 // component is not valid UTF-8.
 std::string_view invocation_name(const char* argv0, std::string_view app_name);
-
-// True when parser errors are to be coloured: standard error is a terminal and
-// TERM is unset or anything but exactly "dumb". Main passes isatty(2) and
-// getenv("TERM").
-bool want_colour(bool stderr_is_tty, const char* term);
 
 }  // namespace tintcast::cli

@@ -4,11 +4,13 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "cli/args.hpp"
+#include "cli/messages.hpp"
 #include "utf8.hpp"
 
 namespace {
@@ -58,8 +60,14 @@ std::vector<std::string> split(const std::uint8_t* data, std::size_t size) {
 
 constexpr std::string_view kIds[] = {"list", "name", "form", "no-title", "shiny", "big", "random", "help", "version"};
 
+bool same_error(const std::optional<ParseError>& a, const std::optional<ParseError>& b) {
+  if (a.has_value() != b.has_value()) return false;
+  return !a || (a->kind == b->kind && a->arg == b->arg && a->suggestion == b->suggestion &&
+                a->recognised == b->recognised);
+}
+
 bool same(const ParseOutcome& a, const ParseOutcome& b) {
-  if (a.status != b.status || a.error_message != b.error_message) return false;
+  if (a.status != b.status || !same_error(a.error, b.error)) return false;
   for (std::string_view id : kIds) {
     if (a.args.given(id) != b.args.given(id) || a.args.value(id) != b.args.value(id)) return false;
   }
@@ -73,18 +81,27 @@ bool borrowed_from(std::string_view value, const std::vector<std::string_view>& 
   return false;
 }
 
-constexpr std::string_view kDescriptions[] = {
-    "Found argument '",
-    "The argument '--",
-    "Invalid UTF-8 was detected in one or more arguments\n",
-};
+// The description's opening for each kind of error.
+std::string_view description_start(ParseErrorKind kind) {
+  switch (kind) {
+    case ParseErrorKind::UnexpectedArgument: return "Found argument '";
+    case ParseErrorKind::MissingValue:
+    case ParseErrorKind::RepeatedArgument: return "The argument '--";
+    case ParseErrorKind::InvalidUtf8: return "Invalid UTF-8 was detected in one or more arguments\n";
+  }
+  return "?";
+}
 
-void check_plain_message(const std::string& message, std::string_view invocation) {
+void check_plain_message(const ParseError& error, const std::string& message, std::string_view invocation) {
   require(message.starts_with("error: "), "message starts with \"error: \"", message);
   std::string_view description = std::string_view(message).substr(7);
-  bool known = false;
-  for (std::string_view start : kDescriptions) known = known || description.starts_with(start);
-  require(known, "description is one of the parser's", message);
+  require(description.starts_with(description_start(error.kind)), "the description matches the kind", message);
+  require(error.kind != ParseErrorKind::InvalidUtf8 || error.arg.empty(),
+          "ill-formed UTF-8 shows no argument", message);
+  require((error.suggestion != nullptr) == (message.find("\n\tDid you mean --") != std::string::npos),
+          "a suggestion line exactly when there is a suggestion", message);
+  require(error.suggestion == nullptr || error.kind == ParseErrorKind::UnexpectedArgument,
+          "only an undeclared argument gets a suggestion", message);
   require(message.find("\nUSAGE:\n    " + std::string(invocation)) != std::string::npos,
           "usage line with the invocation", message);
   require(message.ends_with("\n\nFor more information try --help\n"), "message ends with the --help line", message);
@@ -125,16 +142,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   std::vector<std::string_view> args(words.begin() + 1, words.end());
-  const ParseOutcome outcome = parse_args(app, args, invocation, false);
+  const ParseOutcome outcome = parse_args(app, args);
 
-  require(outcome.status == ParseStatus::Parsed || outcome.status == ParseStatus::Help ||
-              outcome.status == ParseStatus::Version || outcome.status == ParseStatus::Error,
-          "exactly one of the four statuses");
-  require((outcome.status == ParseStatus::Error) == !outcome.error_message.empty(),
-          "a message exactly when the status is Error");
-  require(same(outcome, parse_args(app, args, invocation, false)), "reading twice gives the same outcome");
+  require((outcome.status == ParseStatus::Error) == outcome.error.has_value(),
+          "an error exactly when the status is Error");
+  require(same(outcome, parse_args(app, args)), "reading twice gives the same outcome");
 
-  if (outcome.status == ParseStatus::Error) check_plain_message(outcome.error_message, invocation);
+  std::string plain;
+  if (outcome.error) {
+    plain = error_message(app, *outcome.error, invocation, false);
+    check_plain_message(*outcome.error, plain, invocation);
+  }
 
   if (outcome.status == ParseStatus::Parsed) {
     for (const ArgSpec& declared : app.args) {
@@ -153,30 +171,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // and colour changes nothing else.
   bool escape_free = invocation.find('\x1b') == std::string_view::npos;
   for (std::string_view arg : args) escape_free = escape_free && arg.find('\x1b') == std::string_view::npos;
-  const ParseOutcome coloured = parse_args(app, args, invocation, true);
-  require(coloured.status == outcome.status, "colour does not change the status");
-  if (outcome.status == ParseStatus::Error && escape_free) {
-    require(coloured.error_message.starts_with("\x1b[1;31merror:\x1b[0m "), "coloured \"error:\"",
-            coloured.error_message);
-    require(coloured.error_message.ends_with("try \x1b[32m--help\x1b[0m\n"), "coloured --help",
-            coloured.error_message);
-    require(without_colour(coloured.error_message) == outcome.error_message, "colour only adds sequences",
-            coloured.error_message);
+  if (outcome.error && escape_free) {
+    const std::string coloured = error_message(app, *outcome.error, invocation, true);
+    require(coloured.starts_with("\x1b[1;31merror:\x1b[0m "), "coloured \"error:\"", coloured);
+    require(coloured.ends_with("try \x1b[32m--help\x1b[0m\n"), "coloured --help", coloured);
+    require(without_colour(coloured) == plain, "colour only adds sequences", coloured);
   }
 
   // Help, version, an undeclared argument and ill-formed UTF-8 stop the
   // reading where they stand: nothing after them can change the outcome.
   const bool stops_at_once = outcome.status == ParseStatus::Help || outcome.status == ParseStatus::Version ||
-                             outcome.error_message.starts_with("error: Found argument '") ||
-                             outcome.error_message.starts_with("error: Invalid UTF-8");
+                             (outcome.error && (outcome.error->kind == ParseErrorKind::UnexpectedArgument ||
+                                                outcome.error->kind == ParseErrorKind::InvalidUtf8));
   if (stops_at_once) {
     static const std::vector<std::string_view> kTails[] = {{"--bogus"}, {"\xff"}, {"-s", "-s"}, {"--name"}};
     for (const auto& tail : kTails) {
       std::vector<std::string_view> longer = args;
       longer.insert(longer.end(), tail.begin(), tail.end());
-      const ParseOutcome extended = parse_args(app, longer, invocation, false);
-      require(extended.status == outcome.status && extended.error_message == outcome.error_message,
-              "arguments after a stop are never looked at", outcome.error_message);
+      const ParseOutcome extended = parse_args(app, longer);
+      require(extended.status == outcome.status && same_error(extended.error, outcome.error),
+              "arguments after a stop are never looked at", plain);
     }
   }
   return 0;

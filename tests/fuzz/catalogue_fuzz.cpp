@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "catalogue.hpp"
+#include "json_member.hpp"
 #include "utf8.hpp"
 
 namespace {
@@ -22,14 +23,6 @@ using namespace tintcast;
 
 void require(bool ok, const char* invariant, std::string_view detail = {}) {
   if (!ok) broken(invariant, detail);
-}
-
-std::string_view view(const rapidjson::Value& string) { return {string.GetString(), string.GetStringLength()}; }
-
-const rapidjson::Value* member(const rapidjson::Value& element, const char* key) {
-  if (!element.IsObject()) return nullptr;
-  auto it = element.FindMember(key);
-  return it == element.MemberEnd() ? nullptr : &it->value;
 }
 
 // The error of a failed parse, or nothing; checks what every failure must hold.
@@ -53,12 +46,12 @@ void check_strings_are_utf8(const rapidjson::Value& root) {
     const rapidjson::Value& value = *pending.back();
     pending.pop_back();
     if (value.IsString()) {
-      require(is_valid_utf8(view(value)), "strings of a parsed document are UTF-8", view(value));
+      require(is_valid_utf8(json_text(value)), "strings of a parsed document are UTF-8", json_text(value));
     } else if (value.IsArray()) {
       for (const auto& element : value.GetArray()) pending.push_back(&element);
     } else if (value.IsObject()) {
       for (const auto& entry : value.GetObject()) {
-        require(is_valid_utf8(view(entry.name)), "keys of a parsed document are UTF-8", view(entry.name));
+        require(is_valid_utf8(json_text(entry.name)), "keys of a parsed document are UTF-8", json_text(entry.name));
         pending.push_back(&entry.value);
       }
     }
@@ -70,7 +63,7 @@ void check_strings_are_utf8(const rapidjson::Value& root) {
 bool every_entry_named(const rapidjson::Value& document) {
   if (!document.IsArray()) return false;
   for (const auto& entry : document.GetArray()) {
-    const rapidjson::Value* name = member(entry, "name");
+    const rapidjson::Value* name = json_member(entry, "name");
     if (name == nullptr || !name->IsString()) return false;
   }
   return true;
@@ -80,12 +73,12 @@ bool every_entry_named(const rapidjson::Value& document) {
 // those entries has forms that forms_of refuses.
 bool expected_forms(const rapidjson::Value& document, std::string_view name, std::vector<std::string_view>& forms) {
   for (const auto& entry : document.GetArray()) {
-    if (view(*member(entry, "name")) != name) continue;
-    const rapidjson::Value* list = member(entry, "forms");
+    if (json_text(*json_member(entry, "name")) != name) continue;
+    const rapidjson::Value* list = json_member(entry, "forms");
     if (list == nullptr || !list->IsArray()) return false;
     for (const auto& form : list->GetArray()) {
       if (!form.IsString()) return false;
-      forms.push_back(view(form));
+      forms.push_back(json_text(form));
     }
   }
   return true;

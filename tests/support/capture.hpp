@@ -6,21 +6,23 @@
 #include <string_view>
 
 #include "outcome.hpp"
+#include "output.hpp"
 
 namespace tintcast::testing {
 
-// Thrown where the real program would end with a user error.
+// Thrown where the real program would end the process after a user error.
 struct ProcessEnded {
   ExitCode status;
-  std::string output;  // what had been written before the exit
 };
 
-// Collects everything written; end_process throws ProcessEnded.
+// A ProcessEnd for ShowContext::end: throws ProcessEnded instead of exiting.
+[[noreturn]] inline void throw_process_ended(ExitCode status) { throw ProcessEnded{status}; }
+
+// Collects everything written and counts the flushes.
 class CaptureOutput final : public Output {
  public:
   void write(std::string_view bytes) override { bytes_.append(bytes); }
   void flush() override { ++flushes_; }
-  [[noreturn]] void end_process(ExitCode status) override { throw ProcessEnded{status, bytes_}; }
   const std::string& bytes() const { return bytes_; }
   int flushes() const { return flushes_; }
 

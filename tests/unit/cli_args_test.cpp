@@ -1,6 +1,8 @@
 // The reading rules of tintcast's command line over plain string arrays: what
 // is accepted and with which values, when help and version win, and which
-// error each malformed command line gets, with its usage text.
+// error each malformed command line gets, with its usage text. Errors are
+// compared as the messages module renders them, which shows every part of
+// the error value at once.
 #include "cli/args.hpp"
 
 #include <gtest/gtest.h>
@@ -10,6 +12,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "cli/messages.hpp"
 
 namespace tintcast::cli {
 namespace {
@@ -22,7 +26,13 @@ std::string show(const Args& args) {
   return text;
 }
 
-ParseOutcome parse(const Args& args) { return parse_args(tintcast_app(), args, "tintcast", false); }
+ParseOutcome parse(const Args& args) { return parse_args(tintcast_app(), args); }
+
+// The plain message of a rejected command line, or "" when it was not rejected.
+std::string message_of(const ParseOutcome& outcome, std::string_view invocation = "tintcast",
+                       const AppSpec& app = tintcast_app()) {
+  return outcome.error ? error_message(app, *outcome.error, invocation, false) : "";
+}
 
 constexpr std::array<std::string_view, 7> kIds{"list", "name", "form", "no-title", "shiny", "big", "random"};
 
@@ -78,8 +88,8 @@ TEST(ParseArgs, Accepts) {
   for (const AcceptCase& c : cases) {
     SCOPED_TRACE(show(c.args));
     const ParseOutcome outcome = parse(c.args);
-    ASSERT_EQ(outcome.status, ParseStatus::Parsed) << outcome.error_message;
-    EXPECT_EQ(outcome.error_message, "");
+    ASSERT_EQ(outcome.status, ParseStatus::Parsed) << message_of(outcome);
+    EXPECT_FALSE(outcome.error);
     for (std::string_view id : kIds) {
       SCOPED_TRACE(id);
       const Given* expected = nullptr;
@@ -139,8 +149,8 @@ TEST(ParseArgs, HelpAndVersionWin) {
   for (const ActCase& c : cases) {
     SCOPED_TRACE(show(c.args));
     const ParseOutcome outcome = parse(c.args);
-    EXPECT_EQ(outcome.status, c.status) << outcome.error_message;
-    EXPECT_EQ(outcome.error_message, "");
+    EXPECT_EQ(outcome.status, c.status) << message_of(outcome);
+    EXPECT_FALSE(outcome.error);
   }
 }
 
@@ -178,7 +188,7 @@ void expect_errors(std::span<const ErrorCase> cases) {
     SCOPED_TRACE(show(c.args));
     const ParseOutcome outcome = parse(c.args);
     EXPECT_EQ(outcome.status, ParseStatus::Error);
-    EXPECT_EQ(outcome.error_message, plain_message(c));
+    EXPECT_EQ(message_of(outcome), plain_message(c));
   }
 }
 
@@ -262,58 +272,76 @@ TEST(ParseArgs, RejectsInvalidUtf8WhereReadingReachesIt) {
 }
 
 TEST(ParseArgs, UsageUsesTheInvocationName) {
-  const ParseOutcome outcome = parse_args(tintcast_app(), Args{"pikachu"}, "pc", false);
-  EXPECT_EQ(outcome.error_message, "error: " + unexpected("pikachu") +
-                                       "\n\nUSAGE:\n    pc [FLAGS] [OPTIONS]\n\nFor more information try --help\n");
+  EXPECT_EQ(message_of(parse({"pikachu"}), "pc"),
+            "error: " + unexpected("pikachu") + "\n\nUSAGE:\n    pc [FLAGS] [OPTIONS]\n\nFor more information try --help\n");
 }
 
-// --- suggestion order, on a made-up application ------------------------------
+// The error value itself: what the usage line lists is what was recognised,
+// in order of first appearance, with the suggestion last.
+TEST(ParseArgs, ErrorValueCarriesKindArgumentSuggestionAndRecognised) {
+  const ParseOutcome outcome = parse({"-s", "-b", "-s", "--nmae"});
+  ASSERT_TRUE(outcome.error);
+  EXPECT_EQ(outcome.error->kind, ParseErrorKind::UnexpectedArgument);
+  EXPECT_EQ(outcome.error->arg, "--nmae");
+  ASSERT_NE(outcome.error->suggestion, nullptr);
+  EXPECT_EQ(outcome.error->suggestion->id, "name");
+  std::vector<std::string_view> recognised;
+  for (const ArgSpec* arg : outcome.error->recognised) recognised.push_back(arg->id);
+  EXPECT_EQ(recognised, (std::vector<std::string_view>{"shiny", "big", "name"}));
+}
 
-TEST(ParseArgs, SuggestionTakesFlagsFirstAndTheFirstOfEqualScores) {
-  // "abcx" is 0.8833 from each of the three.
-  const ArgSpec args[] = {
-      {"abcf", 'o', "abcf", ArgKind::Option, "V", "option defined first"},
-      {"abce", 'e', "abce", ArgKind::Flag, "", "flag"},
-      {"abcd", 'd', "abcd", ArgKind::Flag, "", "flag defined later"},
+// --- suggestions ----------------------------------------------------------------
+
+// Made-up applications whose scores tie or rise, to pin the candidates' order:
+// flags first, then help and version, then options; a later candidate wins
+// only with a strictly higher score.
+constexpr ArgSpec kTiedArgs[] = {
+    {"abcf", 'o', "abcf", ArgKind::Option, "V", "option defined first"},
+    {"abce", 'e', "abce", ArgKind::Flag, "", "flag"},
+    {"abcd", 'd', "abcd", ArgKind::Flag, "", "flag defined later"},
+};
+constexpr ArgSpec kRisingArgs[] = {
+    {"abcxy", '\0', "abcxy", ArgKind::Flag, "", "first above the threshold"},
+    {"abcx", '\0', "abcx", ArgKind::Flag, "", "closer"},
+};
+const AppSpec kTiedApp{"app", "", "", kTiedArgs};
+const AppSpec kRisingApp{"app", "", "", kRisingArgs};
+
+struct SuggestionCase {
+  const AppSpec* app;
+  std::string_view typed;
+  std::string_view suggested;  // long name, or empty for no suggestion line
+};
+
+TEST(ParseArgs, SuggestionIsTheFirstBestCandidateAboveTheThreshold) {
+  const SuggestionCase cases[] = {
+      {&tintcast_app(), "--nmae", "name"},
+      {&tintcast_app(), "--title", "no-title"},
+      {&tintcast_app(), "--shinny", "shiny"},
+      {&tintcast_app(), "--hlep", "help"},
+      {&tintcast_app(), "--colour", ""},
+      {&tintcast_app(), "--no", ""},  // exactly 0.8 against no-title: not above the threshold
+      {&kTiedApp, "--abcx", "abce"},  // 0.8833 from each of the three
+      {&kRisingApp, "--abcxx", "abcx"},  // 0.92 from "abcxy", then 0.96 from "abcx"
   };
-  const AppSpec app{"app", "", "", args};
-  const ParseOutcome outcome = parse_args(app, Args{"--abcx"}, "app", false);
-  EXPECT_EQ(outcome.error_message, "error: " + unexpected("--abcx") +
-                                       "\n\tDid you mean --abce?\n\nUSAGE:\n    app --abce\n\n"
-                                       "For more information try --help\n");
-}
-
-TEST(ParseArgs, SuggestionReplacedByAHigherLaterScore) {
-  // "abcxx" is 0.92 from "abcxy", then 0.96 from "abcx".
-  const ArgSpec args[] = {
-      {"abcxy", '\0', "abcxy", ArgKind::Flag, "", "first above the threshold"},
-      {"abcx", '\0', "abcx", ArgKind::Flag, "", "closer"},
-  };
-  const AppSpec app{"app", "", "", args};
-  const ParseOutcome outcome = parse_args(app, Args{"--abcxx"}, "app", false);
-  EXPECT_NE(outcome.error_message.find("\tDid you mean --abcx?\n"), std::string::npos) << outcome.error_message;
-}
-
-// --- tintcast's declarations, invocation name, colour decision ---------------
-
-TEST(TintcastApp, DeclaresSevenArgumentsInOrder) {
-  const AppSpec& app = tintcast_app();
-  EXPECT_EQ(app.name, "tintcast");
-  EXPECT_EQ(app.version, "");
-  EXPECT_EQ(app.about, "CLI utility to print out unicode image of a pokemon in your shell");
-  ASSERT_EQ(app.args.size(), kIds.size());
-  const std::array<char, 7> shorts{'l', 'n', 'f', '\0', 's', 'b', 'r'};  // '\0': no short form
-  const std::array<ArgKind, 7> kinds{ArgKind::Flag, ArgKind::Option, ArgKind::Option, ArgKind::Flag,
-                                     ArgKind::Flag,  ArgKind::Flag,   ArgKind::Option};
-  for (std::size_t k = 0; k < kIds.size(); ++k) {
-    SCOPED_TRACE(kIds[k]);
-    EXPECT_EQ(app.args[k].id, kIds[k]);
-    EXPECT_EQ(app.args[k].long_name, kIds[k]);
-    EXPECT_EQ(app.args[k].short_name, shorts[k]);
-    EXPECT_EQ(app.args[k].kind, kinds[k]);
+  for (const SuggestionCase& c : cases) {
+    SCOPED_TRACE(c.typed);
+    const ParseOutcome outcome = parse_args(*c.app, Args{c.typed});
+    ASSERT_TRUE(outcome.error);
+    EXPECT_EQ(outcome.error->kind, ParseErrorKind::UnexpectedArgument);
+    if (c.suggested.empty()) {
+      EXPECT_EQ(outcome.error->suggestion, nullptr);
+      EXPECT_EQ(message_of(outcome, "app", *c.app).find("Did you mean"), std::string::npos);
+    } else {
+      ASSERT_NE(outcome.error->suggestion, nullptr);
+      EXPECT_EQ(outcome.error->suggestion->long_name, c.suggested);
+      EXPECT_NE(message_of(outcome, "app", *c.app).find("\n\tDid you mean --" + std::string(c.suggested) + "?\n"),
+                std::string::npos);
+    }
   }
-  EXPECT_EQ(app.args[6].help.size(), 272u);
 }
+
+// --- invocation name -------------------------------------------------------------
 
 struct InvocationCase {
   const char* argv0;
@@ -339,24 +367,6 @@ TEST(InvocationName, LastPathComponent) {
   for (const InvocationCase& c : cases) {
     SCOPED_TRACE(c.argv0 == nullptr ? "null" : testing::PrintToString(std::string(c.argv0)));
     EXPECT_EQ(invocation_name(c.argv0, "tintcast"), c.expected);
-  }
-}
-
-struct ColourCase {
-  bool tty;
-  const char* term;
-  bool expected;
-};
-
-TEST(WantColour, TerminalAndTerm) {
-  const ColourCase cases[] = {
-      {true, nullptr, true},  {true, "xterm-256color", true}, {true, "", true},
-      {true, "dumb", false},  {true, "DUMB", true},           {true, "dumb ", true},
-      {false, nullptr, false}, {false, "xterm", false},
-  };
-  for (const ColourCase& c : cases) {
-    SCOPED_TRACE(std::string(c.tty ? "tty " : "file ") + (c.term == nullptr ? "unset" : c.term));
-    EXPECT_EQ(want_colour(c.tty, c.term), c.expected);
   }
 }
 

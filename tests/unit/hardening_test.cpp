@@ -18,6 +18,7 @@
 #include "support/parse.hpp"
 #include "listing.hpp"
 #include "outcome.hpp"
+#include "output.hpp"
 #include "show.hpp"
 #include "support/capture.hpp"
 
@@ -184,13 +185,13 @@ TEST(NulInNames, ShowMatchesTheWholeNameAndForm) {
   };
   for (const auto& r : refusals) {
     CaptureOutput out;
-    ShowContext context{&out, kNulCatalogue, &kNulStore};
+    ShowContext context{&out, kNulCatalogue, &kNulStore, &testing::throw_process_ended};
     try {
       show_pokemon_by_name(r.name, true, false, false, std::string_view(r.form), context);
       ADD_FAILURE() << "accepted " << ::testing::PrintToString(r.name);
     } catch (const ProcessEnded& ended) {
       EXPECT_EQ(ended.status, ExitCode::UserError);
-      EXPECT_EQ(ended.output, r.expected);
+      EXPECT_EQ(out.bytes(), r.expected);
     }
   }
 }
@@ -233,15 +234,15 @@ std::string read_all(int fd) {
 
 // A default string_view has no storage at all; copying from its null pointer
 // is undefined even for zero bytes, which UBSan reports. Every title-less
-// small sprite goes out as write3 with such an empty head.
+// small sprite goes out as write_together with such an empty head.
 TEST(StdoutWrites, EmptyPiecesWithoutStorageWriteNothing) {
   int fds[2];
   ASSERT_EQ(::pipe(fds), 0);
   {
     FdOutput out(fds[1]);
     out.write(std::string_view{});
-    out.write3({}, "small", {});
-    out.write3(std::string_view{}, std::string_view{}, std::string_view{});
+    out.write_together({}, "small", {});
+    out.write_together(std::string_view{}, std::string_view{}, std::string_view{});
     out.write(std::string_view{});
     out.flush();
   }
@@ -282,7 +283,7 @@ TEST(StdoutWrites, InterruptedWritesLoseAndRepeatNothing) {
     ::setitimer(ITIMER_REAL, &every_200us, nullptr);
     FdOutput out(fds[1]);
     out.write(head);  // queued
-    out.write3(a, b, c);
+    out.write_together(a, b, c);
     out.write(tail);  // queued
     out.flush();
     ::_exit(0);

@@ -47,9 +47,6 @@ class ScriptedGenerator final : public RandomGenerator {
   }
 };
 
-ScriptedGenerator* g_scripted = nullptr;
-RandomGenerator& scripted() { return *g_scripted; }
-
 struct Pick {
   std::optional<ShowError> error;
   std::string bytes;
@@ -63,11 +60,11 @@ Pick pick(std::string_view generation, std::vector<std::uint64_t> script, bool s
           bool big = false) {
   ScriptedGenerator generator;
   generator.script.assign(script.begin(), script.end());
-  g_scripted = &generator;
   CaptureOutput out;
   RandomContext context;
   context.show.out = &out;
-  context.obtain_generator = &scripted;
+  context.show.end = &testing::throw_process_ended;
+  context.generator = &generator;
   Pick result;
   try {
     result.error = show_random_pokemon(generation, title, shiny, big, context);
@@ -107,7 +104,7 @@ TEST(PickGenerationKey, TableOfTexts) {
   for (const auto& c : cases) {
     ScriptedGenerator generator;
     generator.script.assign(c.script.begin(), c.script.end());
-    GenerationKey key = pick_generation_key(c.generation, generator);
+    GenerationKeyRange key = pick_generation_key(c.generation, generator);
     EXPECT_EQ(key.first, c.first) << c.generation;
     EXPECT_EQ(key.last, c.last) << c.generation;
     EXPECT_EQ(generator.draws, c.draws) << c.generation;
@@ -196,42 +193,30 @@ TEST(RandomPick, NumberBeyondTheCatalogueIsAFatalStop) {
   auto run = [&] {
     ScriptedGenerator generator;
     generator.script = {5};
-    g_scripted = &generator;
     CaptureOutput out;
     RandomContext context;
     context.show.out = &out;
     context.show.catalogue_text = kShort;
-    context.obtain_generator = &scripted;
+    context.generator = &generator;
     show_random_pokemon("1", true, true, false, context);
   };
   EXPECT_EXIT(run(), ExitedWithCode(101), "catalogue number 5 lies beyond the 1 catalogue entries");
 }
 
 bool failing_entropy(void*, std::size_t) { return false; }
-RandomGenerator& unseedable() {
-  static Xoshiro256 generator = Xoshiro256::seeded_from(&failing_entropy);
-  return generator;
-}
 
-TEST(RandomPick, UnseedableGeneratorStopsBeforeTheTextIsLookedAt) {
-  auto run = [] {
-    CaptureOutput out;
-    RandomContext context;
-    context.show.out = &out;
-    context.obtain_generator = &unseedable;
-    show_random_pokemon("not a generation", true, false, false, context);
-  };
-  EXPECT_EXIT(run(), ExitedWithCode(101), "^tintcast: cannot seed the random generator");
+TEST(Xoshiro256, EntropySourceThatFailsIsAFatalStop) {
+  EXPECT_EXIT(Xoshiro256::seeded_from(&failing_entropy), ExitedWithCode(101),
+              "^tintcast: cannot seed the random generator");
 }
 
 TEST(RandomPick, UnparsableCatalogueIsReturnedBeforeTheNumberIsDrawn) {
   ScriptedGenerator generator;
-  g_scripted = &generator;
   CaptureOutput out;
   RandomContext context;
   context.show.out = &out;
   context.show.catalogue_text = "[";
-  context.obtain_generator = &scripted;
+  context.generator = &generator;
   auto error = show_random_pokemon("9", true, false, false, context);
   ASSERT_TRUE(error);
   EXPECT_EQ(error->kind, ShowErrorKind::UnexpectedEof);

@@ -34,16 +34,22 @@ Shown show(std::string_view name, bool title, bool shiny, bool big, std::optiona
   return {std::move(error), out.bytes()};
 }
 
+struct Refused {
+  ExitCode status;
+  std::string output;  // what had been written before the exit
+};
+
 // The bytes and status of a call that ends in a user error.
-ProcessEnded refused(std::string_view name, bool title, bool shiny, bool big, std::optional<std::string_view> form,
-                     ShowContext context = {}) {
+Refused refused(std::string_view name, bool title, bool shiny, bool big, std::optional<std::string_view> form,
+                ShowContext context = {}) {
   CaptureOutput out;
   context.out = &out;
+  context.end = &testing::throw_process_ended;
   try {
     show_pokemon_by_name(name, title, shiny, big, form, context);
   } catch (const ProcessEnded& ended) {
     EXPECT_GE(out.flushes(), 1) << "stdout must be flushed before the exit";
-    return ended;
+    return {ended.status, out.bytes()};
   }
   ADD_FAILURE() << "no user error for " << name;
   return {ExitCode::Ok, out.bytes()};
@@ -127,7 +133,7 @@ const RefusalCase kRefusals[] = {
 TEST(ShowByName, RefusalsAreTheSameUnderEverySwitch) {
   for (const auto& c : kRefusals) {
     for (int switches = 0; switches < 8; ++switches) {
-      ProcessEnded ended = refused(c.name, switches & 1, switches & 2, switches & 4, c.form);
+      Refused ended = refused(c.name, switches & 1, switches & 2, switches & 4, c.form);
       EXPECT_EQ(ended.status, ExitCode::UserError);
       EXPECT_EQ(ended.output, c.expected) << c.name << " switches " << switches;
     }
@@ -156,7 +162,7 @@ TEST(ShowByName, RepeatedNamesJoinTheirForms) {
   Shown shown = show("alpha", true, false, false, "y", fixture());
   EXPECT_FALSE(shown.error);
   EXPECT_EQ(shown.bytes, "alpha-y\nY\n\x1b[0m\n");
-  ProcessEnded ended = refused("alpha", true, false, false, "z", fixture());
+  Refused ended = refused("alpha", true, false, false, "z", fixture());
   EXPECT_EQ(ended.output, "Invalid form 'z' for pokemon alpha\nAvailable alternate forms are\n- x\n- y\n- x\n");
 }
 

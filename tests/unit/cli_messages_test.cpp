@@ -1,6 +1,6 @@
 // What users see of the parser, to the byte: the help screen, the version
-// line, and the error messages with and without colour.
-#include "cli/help.hpp"
+// line, and the error messages with and without colour, and when to colour.
+#include "cli/messages.hpp"
 
 #include <gtest/gtest.h>
 
@@ -9,45 +9,15 @@
 #include <vector>
 
 #include "cli/args.hpp"
+#include "support/expected.hpp"
 
 namespace tintcast::cli {
 namespace {
 
 using Args = std::vector<std::string_view>;
 
-std::string join_lines(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& line : lines) text += line + "\n";
-  return text;
-}
-
-std::vector<std::string> expected_help_lines(const std::string& invocation) {
-  const std::string indent(33, ' ');
-  return {
-      "tintcast ",
-      "CLI utility to print out unicode image of a pokemon in your shell",
-      "",
-      "USAGE:",
-      "    " + invocation + " [FLAGS] [OPTIONS]",
-      "",
-      "FLAGS:",
-      "    -b, --big         Show a larger version of the sprite",
-      "    -h, --help        Prints help information",
-      "    -l, --list        Print list of all pokemon",
-      "        --no-title    Do not display pokemon name",
-      "    -s, --shiny       Show the shiny version of the pokemon instead",
-      "    -V, --version     Prints version information",
-      "",
-      "OPTIONS:",
-      "    -f, --form <FORM>            Show an alternate form of a pokemon",
-      "    -n, --name <POKEMON NAME>    Select pokemon by name. Generally spelled like in the games.",
-      "    -r, --random <GENERATION>    Show a random pokemon. This flag can optionally be followed by a "
-      "generation number or",
-      indent + "range (1-8) to show random pokemon from a specific generation or range of generations.",
-      indent + "The generations can be provided as a continuous range (eg. 1-3) or as a list of",
-      indent + "generations (1,3,6)",
-  };
-}
+using testing::expected_help_lines;
+using testing::join_lines;
 
 TEST(HelpScreen, TwentyOneLinesAndOneLineFeed) {
   const std::vector<std::string> lines = expected_help_lines("tintcast");
@@ -156,9 +126,9 @@ TEST(ErrorMessage, ExactBytesWithAndWithoutColour) {
   };
   for (const MessageCase& c : cases) {
     SCOPED_TRACE(std::string(c.args[0]) + (c.colour ? " coloured" : " plain"));
-    const ParseOutcome outcome = parse_args(tintcast_app(), c.args, "tintcast", c.colour);
-    EXPECT_EQ(outcome.status, ParseStatus::Error);
-    EXPECT_EQ(outcome.error_message, c.expected);
+    const ParseOutcome outcome = parse_args(tintcast_app(), c.args);
+    ASSERT_TRUE(outcome.error);
+    EXPECT_EQ(error_message(tintcast_app(), *outcome.error, "tintcast", c.colour), c.expected);
   }
 }
 
@@ -166,9 +136,27 @@ TEST(ErrorMessage, PlainMessagesCarryNoEscapes) {
   const Args cases[] = {{"--nmae"}, {"--title"}, {"-x"}, {"--random"}, {"-s", "-s"}, {"\xff"}};
   for (const Args& args : cases) {
     SCOPED_TRACE(std::string(args[0]));
-    const ParseOutcome outcome = parse_args(tintcast_app(), args, "tintcast", false);
-    ASSERT_EQ(outcome.status, ParseStatus::Error);
-    EXPECT_EQ(outcome.error_message.find('\x1b'), std::string::npos);
+    const ParseOutcome outcome = parse_args(tintcast_app(), args);
+    ASSERT_TRUE(outcome.error);
+    EXPECT_EQ(error_message(tintcast_app(), *outcome.error, "tintcast", false).find('\x1b'), std::string::npos);
+  }
+}
+
+struct ColourCase {
+  bool tty;
+  const char* term;
+  bool expected;
+};
+
+TEST(WantColour, TerminalAndTerm) {
+  const ColourCase cases[] = {
+      {true, nullptr, true},  {true, "xterm-256color", true}, {true, "", true},
+      {true, "dumb", false},  {true, "DUMB", true},           {true, "dumb ", true},
+      {false, nullptr, false}, {false, "xterm", false},
+  };
+  for (const ColourCase& c : cases) {
+    SCOPED_TRACE(std::string(c.tty ? "tty " : "file ") + (c.term == nullptr ? "unset" : c.term));
+    EXPECT_EQ(want_colour(c.tty, c.term), c.expected);
   }
 }
 

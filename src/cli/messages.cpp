@@ -1,11 +1,11 @@
 // Builds the texts the parser shows: help screen, version line, usage text
 // and error messages, to the byte.
-#include "cli/help.hpp"
+#include "cli/messages.hpp"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
-#include "cli/similarity.hpp"
 #include "utf8.hpp"
 
 namespace tintcast::cli {
@@ -24,6 +24,23 @@ void append_painted(std::string& out, std::string_view start, std::string_view t
 }
 
 bool by_id(const ArgSpec* a, const ArgSpec* b) { return a->id < b->id; }
+
+// The description of an error about one argument: the text on either side of it.
+struct Wording {
+  std::string_view before;
+  std::string_view after;
+};
+
+Wording wording(ParseErrorKind kind) {
+  switch (kind) {
+    case ParseErrorKind::MissingValue: return {"The argument '", "' requires a value but none was supplied"};
+    case ParseErrorKind::RepeatedArgument:
+      return {"The argument '", "' was provided more than once, but cannot be used multiple times"};
+    case ParseErrorKind::UnexpectedArgument:
+    case ParseErrorKind::InvalidUtf8: break;
+  }
+  return {"Found argument '", "' which wasn't expected, or isn't valid in this context"};
+}
 
 // Greedy fill at spaces into lines of at most `width` characters; a word
 // longer than the width is cut at the width.
@@ -102,17 +119,6 @@ void append_section(std::string& out, std::string_view title, std::vector<const 
 
 }  // namespace
 
-std::string display_form(const ArgSpec& arg) {
-  std::string form = "--";
-  form += arg.long_name;
-  if (arg.kind == ArgKind::Option) {
-    form += " <";
-    form += arg.value_name;
-    form += '>';
-  }
-  return form;
-}
-
 std::string usage_text(const AppSpec& app, std::string_view invocation,
                        std::span<const ArgSpec* const> recognised) {
   std::string usage(invocation);
@@ -171,42 +177,35 @@ std::string version_line(const AppSpec& app) {
   return line;
 }
 
-std::string error_message(const ParseError& error, bool colour) {
+std::string error_message(const AppSpec& app, const ParseError& error, std::string_view invocation,
+                          bool colour) {
   std::string out;
   append_painted(out, kBoldRed, "error:", colour);
   out += ' ';
-  switch (error.kind) {
-    case ParseErrorKind::UnexpectedArgument:
-      out += "Found argument '";
-      append_painted(out, kYellow, error.arg, colour);
-      out += "' which wasn't expected, or isn't valid in this context";
-      break;
-    case ParseErrorKind::MissingValue:
-      out += "The argument '";
-      append_painted(out, kYellow, error.arg, colour);
-      out += "' requires a value but none was supplied";
-      break;
-    case ParseErrorKind::RepeatedArgument:
-      out += "The argument '";
-      append_painted(out, kYellow, error.arg, colour);
-      out += "' was provided more than once, but cannot be used multiple times";
-      break;
-    case ParseErrorKind::InvalidUtf8:
-      out += "Invalid UTF-8 was detected in one or more arguments";
-      break;
+  if (error.kind == ParseErrorKind::InvalidUtf8) {
+    out += "Invalid UTF-8 was detected in one or more arguments";
+  } else {
+    const Wording words = wording(error.kind);
+    out += words.before;
+    append_painted(out, kYellow, error.arg, colour);
+    out += words.after;
   }
-  if (!error.suggestion.empty()) {
+  if (error.suggestion != nullptr) {
     out += "\n\tDid you mean ";
     append_painted(out, kGreen, "--", colour);
-    append_painted(out, kGreen, error.suggestion, colour);
+    append_painted(out, kGreen, error.suggestion->long_name, colour);
     out += '?';
   }
   out += "\n\nUSAGE:\n    ";
-  out += error.usage;
+  out += usage_text(app, invocation, error.recognised);
   out += "\n\nFor more information try ";
   append_painted(out, kGreen, "--help", colour);
   out += '\n';
   return out;
+}
+
+bool want_colour(bool stderr_is_tty, const char* term) {
+  return stderr_is_tty && (term == nullptr || std::strcmp(term, "dumb") != 0);
 }
 
 }  // namespace tintcast::cli
