@@ -13,13 +13,10 @@
 
 #include "cli/run.hpp"
 #include "sprite-import/render.hpp"
-#include "support/grids.hpp"
 #include "sprite_store.hpp"
 
 namespace tintcast {
 namespace {
-
-using testing::without_blank_bottom;
 
 // Wide and tall enough for the largest picture (136 columns, 56 lines) with
 // its title, the line after it and the shell's next line.
@@ -193,14 +190,7 @@ std::size_t line_count(std::string_view text) {
   if (!read) return read;
   // A small text can't tell a transparent last row from the padding of an
   // odd height; decoding drops one, and so does this.
-  if (size == SpriteSize::small) {
-    bool blank = shown.height > 0;
-    for (std::size_t x = 0; blank && x < shown.width; ++x) blank = !shown.at(x, shown.height - 1);
-    if (blank) {
-      --shown.height;
-      shown.pixels.resize(shown.width * shown.height);
-    }
-  }
+  if (size == SpriteSize::small) drop_blank_bottom_row(shown);
   if (!(shown == *decoded)) {
     std::ostringstream diff;
     diff << "the terminal shows\n" << shown << "\nbut the text encodes\n" << *decoded;

@@ -128,6 +128,30 @@ TEST(CropTest, KeepsTheBoundingBoxOfOpaquePixels) {
   }
 }
 
+TEST(BlankBottomTest, DropsOneRowOrEveryRowThatIsFullyTransparent) {
+  const struct {
+    const char* what;
+    Grid grid;
+    bool dropped;
+    Grid one_dropped;
+    Grid all_dropped;
+  } cases[] = {
+      {"empty grid", Grid{}, false, Grid{}, Grid{}},
+      {"opaque bottom row", grid_of(2, 2, {T, T, T, kRed}), false, grid_of(2, 2, {T, T, T, kRed}),
+       grid_of(2, 2, {T, T, T, kRed})},
+      {"two blank rows under one opaque", grid_of(1, 3, {kRed, T, T}), true, grid_of(1, 2, {kRed, T}),
+       grid_of(1, 1, {kRed})},
+      {"nothing opaque", grid_of(2, 2, {T, T, T, T}), true, grid_of(2, 1, {T, T}), grid_of(2, 0, {})},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Grid grid = c.grid;
+    EXPECT_EQ(drop_blank_bottom_row(grid), c.dropped);
+    EXPECT_EQ(grid, c.one_dropped);
+    EXPECT_EQ(without_blank_bottom(c.grid), c.all_dropped);
+  }
+}
+
 // A random grid over a small palette, so that equal neighbours and colour runs occur often.
 Grid random_grid(std::mt19937& random, std::size_t width, std::size_t height) {
   const Pixel palette[] = {T, T, kRed, kBlue, kGreen, Rgb{7, 70, 255}};
@@ -148,8 +172,6 @@ TEST(DecodeTest, GivesBackRandomGridsInBothSizes) {
         SCOPED_TRACE(testing::Message() << width << "x" << height << " round " << round);
         EXPECT_EQ(decode_sprite_text(render_large(grid), SpriteSize::large), grid);
         EXPECT_EQ(decode_sprite_text(render_small(grid), SpriteSize::small), grid);
-        EXPECT_EQ(decode_sprite_text(render_large(grid)), grid);
-        EXPECT_EQ(decode_sprite_text(render_small(grid)), grid);
       }
     }
   }
@@ -164,11 +186,6 @@ TEST(DecodeTest, SmallTextDropsATrailingTransparentRow) {
 TEST(DecodeTest, ResetAloneIsTheEmptyGrid) {
   EXPECT_EQ(decode_sprite_text("\x1b[0m", SpriteSize::large), Grid{});
   EXPECT_EQ(decode_sprite_text("\x1b[0m", SpriteSize::small), Grid{});
-}
-
-TEST(DecodeTest, TextOfSpacesAloneIsReadAsLargeWithoutASize) {
-  EXPECT_EQ(decode_sprite_text("    \n\x1b[0m"), grid_of(2, 1, {T, T}));
-  EXPECT_EQ(decode_sprite_text("   \n\x1b[0m"), grid_of(3, 1, {T, T, T}));  // odd width: small only
 }
 
 TEST(DecodeTest, RejectsEverythingOutsideTheFormat) {

@@ -9,13 +9,10 @@
 
 #include "catalogue.hpp"
 #include "sprite-import/render.hpp"
-#include "support/grids.hpp"
 #include "utf8.hpp"
 
 namespace tintcast {
 namespace {
-
-using testing::without_blank_bottom;
 
 // root: a.txt, sub/{b, c}, sub/deep/b, other/b — files before subdirs, depth first.
 constexpr SpriteFile kRootFiles[] = {{"a", "root a"}};

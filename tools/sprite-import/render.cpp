@@ -147,14 +147,7 @@ std::optional<Grid> decode_small(std::string_view text) {
   if (cursor.rest != kReset) return std::nullopt;
   // An odd height pads the last line with transparent lower pixels; a transparent last row is
   // taken for that padding.
-  if (grid.height > 0) {
-    bool last_row_empty = true;
-    for (std::size_t x = 0; x < grid.width; ++x) last_row_empty = last_row_empty && !grid.at(x, grid.height - 1);
-    if (last_row_empty) {
-      --grid.height;
-      grid.pixels.resize(grid.width * grid.height);
-    }
-  }
+  drop_blank_bottom_row(grid);
   return grid;
 }
 
@@ -198,6 +191,22 @@ Grid crop_to_opaque(const Grid& grid) {
     for (std::size_t x = left; x < right; ++x) cropped.at(x - left, y - top) = grid.at(x, y);
   }
   return cropped;
+}
+
+bool drop_blank_bottom_row(Grid& grid) {
+  if (grid.height == 0) return false;
+  for (std::size_t x = 0; x < grid.width; ++x) {
+    if (grid.at(x, grid.height - 1)) return false;
+  }
+  --grid.height;
+  grid.pixels.resize(grid.width * grid.height);
+  return true;
+}
+
+Grid without_blank_bottom(Grid grid) {
+  while (drop_blank_bottom_row(grid)) {
+  }
+  return grid;
 }
 
 std::string render_large(const Grid& grid) {
@@ -254,11 +263,6 @@ std::string render_small(const Grid& grid) {
 
 std::optional<Grid> decode_sprite_text(std::string_view text, SpriteSize size) {
   return size == SpriteSize::large ? decode_large(text) : decode_small(text);
-}
-
-std::optional<Grid> decode_sprite_text(std::string_view text) {
-  if (auto grid = decode_large(text)) return grid;
-  return decode_small(text);
 }
 
 }  // namespace tintcast

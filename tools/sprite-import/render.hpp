@@ -51,6 +51,14 @@ Grid make_grid(std::size_t width, std::size_t height);
 // The smallest part of the grid that holds all its opaque pixels; 0 x 0 when it has none.
 Grid crop_to_opaque(const Grid& grid);
 
+// Takes off the bottom row when it is fully transparent, and says whether it did. A small text
+// cannot tell such a row from the padding of an odd height, so whatever reads one back drops it.
+bool drop_blank_bottom_row(Grid& grid);
+
+// `grid` without any of the fully transparent rows at its bottom, for comparing the two sizes of
+// one picture, of which only the large one keeps them.
+Grid without_blank_bottom(Grid grid);
+
 // The large text: one line per pixel row, two columns per pixel, a colour sequence only where
 // the foreground colour changes, and a single reset at the very end.
 std::string render_large(const Grid& grid);
@@ -64,8 +72,5 @@ std::string render_small(const Grid& grid);
 // fully transparent pixel row from the padding of an odd height, so such a row is not given back.
 std::optional<Grid> decode_sprite_text(std::string_view text, SpriteSize size);
 
-// The grid of a large or a small text, tried in that order; a text of spaces alone is therefore
-// read as a large one.
-std::optional<Grid> decode_sprite_text(std::string_view text);
 
 }  // namespace tintcast
