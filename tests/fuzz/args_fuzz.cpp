@@ -98,8 +98,10 @@ void check_plain_message(const ParseError& error, const std::string& message, st
   require(description.starts_with(description_start(error.kind)), "the description matches the kind", message);
   require(error.kind != ParseErrorKind::InvalidUtf8 || error.arg.empty(),
           "ill-formed UTF-8 shows no argument", message);
-  require((error.suggestion != nullptr) == (message.find("\n\tDid you mean --") != std::string::npos),
-          "a suggestion line exactly when there is a suggestion", message);
+  require(error.suggestion == nullptr ||
+              message.find("\n\tDid you mean --" + std::string(error.suggestion->long_name) + "?\n\nUSAGE:\n") !=
+                  std::string::npos,
+          "a suggestion has its line", message);
   require(error.suggestion == nullptr || error.kind == ParseErrorKind::UnexpectedArgument,
           "only an undeclared argument gets a suggestion", message);
   require(message.find("\nUSAGE:\n    " + std::string(invocation)) != std::string::npos,
