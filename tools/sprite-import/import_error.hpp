@@ -20,7 +20,22 @@ struct ImportError {
   throw ImportError{file.string(), std::move(what)};
 }
 
-// The text in double quotes, as names, forms and keys are quoted in messages.
-inline std::string in_quotes(std::string_view text) { return "\"" + std::string(text) + "\""; }
+// The text in double quotes, as names, forms and keys are quoted in messages, with any byte below
+// 0x20 and DEL written as a JSON escape, so that quoting a bad name cannot act on the terminal.
+inline std::string in_quotes(std::string_view text) {
+  std::string quoted = "\"";
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20 && byte != 0x7f) {
+      quoted += c;
+      continue;
+    }
+    constexpr char kHex[] = "0123456789abcdef";
+    quoted += "\\u00";
+    quoted += kHex[byte >> 4];
+    quoted += kHex[byte & 0xf];
+  }
+  return quoted + "\"";
+}
 
 }  // namespace tintcast

@@ -4,13 +4,13 @@
 
 #include <png.h>
 
+#include "sprite-import/regular_file.hpp"
+
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
-#include <memory>
 #include <vector>
 
 namespace tintcast {
@@ -30,13 +30,24 @@ struct ReadState {
   char message[256] = {};
 };
 
-// The image layout after the transformations to RGBA, as libpng reports it.
+// The most memory libpng may set aside for one ancillary chunk (text, colour profile, ...), what
+// a compressed one may unpack to included, and the most such chunks it keeps: sprites need none
+// of them, and a small compressed chunk can otherwise unpack to gigabytes.
+constexpr png_alloc_size_t kMaxChunkBytes = 1 << 20;
+constexpr png_uint_32 kMaxKeptChunks = 64;
+
+// The image layout after the transformations, as libpng reports it: RGBA, or for a palette
+// picture one palette index per byte, with the palette and which of its entries are transparent.
 struct Layout {
   png_uint_32 width = 0;
   png_uint_32 height = 0;
   int bit_depth = 0;
   int channels = 0;
   std::size_t row_bytes = 0;
+  bool indexed = false;
+  int palette_size = 0;
+  std::array<Rgb, 256> palette{};
+  std::array<bool, 256> clear{};  // tRNS gives the entry an alpha of 0
 };
 
 [[noreturn]] void on_error(png_structp png, png_const_charp message) {
@@ -59,16 +70,39 @@ void on_read(png_structp png, png_bytep out, std::size_t count) {
   state->position += count;
 }
 
-// Reads the header and asks libpng for 8- or 16-bit RGBA rows; false after a libpng error.
-// Nothing in this frame has a destructor, so the longjmp back into it skips none.
+// Reads the palette and its tRNS entries into the layout.
+void read_palette(png_structp png, png_infop info, Layout* layout) {
+  png_colorp colours = nullptr;
+  int count = 0;
+  if (png_get_PLTE(png, info, &colours, &count) != 0) {
+    layout->palette_size = std::clamp(count, 0, 256);
+    for (int i = 0; i < layout->palette_size; ++i) layout->palette[i] = Rgb{colours[i].red, colours[i].green, colours[i].blue};
+  }
+  png_bytep alpha = nullptr;
+  int alpha_count = 0;
+  if (png_get_tRNS(png, info, &alpha, &alpha_count, nullptr) != 0 && alpha != nullptr) {
+    for (int i = 0; i < std::clamp(alpha_count, 0, 256); ++i) layout->clear[i] = alpha[i] == 0;
+  }
+}
+
+// Reads the header and asks libpng for 8- or 16-bit RGBA rows, or for a palette picture for one
+// index per byte: libpng's own expansion draws an index beyond the palette as black, where this
+// reader refuses it. False after a libpng error. Nothing in this frame has a destructor, so the
+// longjmp back into it skips none.
 bool read_layout(png_structp png, png_infop info, Layout* layout) {
   if (setjmp(png_jmpbuf(png))) return false;
   png_read_info(png, info);
-  png_set_expand(png);  // palette to RGB, grey below 8 bits to 8 bits, tRNS to an alpha channel
-  png_set_gray_to_rgb(png);
-  const bool has_alpha = (png_get_color_type(png, info) & PNG_COLOR_MASK_ALPHA) != 0 ||
-                         png_get_valid(png, info, PNG_INFO_tRNS) != 0;
-  if (!has_alpha) png_set_add_alpha(png, 0xffff, PNG_FILLER_AFTER);
+  layout->indexed = png_get_color_type(png, info) == PNG_COLOR_TYPE_PALETTE;
+  if (layout->indexed) {
+    read_palette(png, info, layout);
+    png_set_packing(png);  // indices below 8 bits to one byte each
+  } else {
+    png_set_expand(png);  // grey below 8 bits to 8 bits, tRNS to an alpha channel
+    png_set_gray_to_rgb(png);
+    const bool has_alpha = (png_get_color_type(png, info) & PNG_COLOR_MASK_ALPHA) != 0 ||
+                           png_get_valid(png, info, PNG_INFO_tRNS) != 0;
+    if (!has_alpha) png_set_add_alpha(png, 0xffff, PNG_FILLER_AFTER);
+  }
   png_set_interlace_handling(png);
   png_read_update_info(png, info);
   layout->width = png_get_image_width(png, info);
@@ -148,6 +182,23 @@ void check_header(std::span<const unsigned char> bytes, const std::filesystem::p
   }
 }
 
+// Refuses a file in which a chunk claims more bytes than the file holds after it, before libpng
+// sets memory aside for the chunk: libpng 1.6 allocates a text chunk's claimed length first and
+// only then finds the file too short, so a 51-byte file could cost 2 GB. The chunk limit given to
+// libpng bounds what a compressed chunk may unpack to; this bounds what a chunk may claim.
+void check_chunk_lengths(std::span<const unsigned char> bytes, const std::filesystem::path& file) {
+  std::size_t position = kSignatureSize;
+  while (bytes.size() - position >= 8) {
+    const std::uint32_t length = read_be32(bytes.data() + position);
+    if (length > bytes.size() - position - 8) break;  // the chunk's data runs past the end
+    if (std::memcmp(bytes.data() + position + 4, "IEND", 4) == 0) return;
+    position += 8 + std::size_t{length};
+    if (bytes.size() - position < 4) break;  // no room for the chunk's CRC
+    position += 4;
+  }
+  throw PngError(file, "truncated PNG: the file ends before the picture is complete");
+}
+
 [[noreturn]] void throw_libpng_error(const ReadState& state, const std::filesystem::path& file) {
   if (state.ran_out) throw PngError(file, "truncated PNG: the file ends before the picture is complete");
   throw PngError(file, std::string("damaged PNG: ") + state.message);
@@ -163,6 +214,7 @@ std::uint8_t scale_16(const unsigned char* sample) {
 
 Grid read_png_bytes(std::span<const unsigned char> bytes, const std::filesystem::path& file, std::uint32_t max_side) {
   check_header(bytes, file, max_side);
+  check_chunk_lengths(bytes, file);
 
   ReadState state;
   state.data = bytes.data();
@@ -170,10 +222,15 @@ Grid read_png_bytes(std::span<const unsigned char> bytes, const std::filesystem:
   PngHandle handle(&state);
   if (handle.png == nullptr || handle.info == nullptr) throw PngError(file, "libpng could not be set up (out of memory?)");
   png_set_read_fn(handle.png, &state, on_read);
+  png_set_user_limits(handle.png, max_side, max_side);
+  png_set_chunk_malloc_max(handle.png, kMaxChunkBytes);
+  png_set_chunk_cache_max(handle.png, kMaxKeptChunks);
 
   Layout layout;
   if (!read_layout(handle.png, handle.info, &layout)) throw_libpng_error(state, file);
-  if (layout.channels != 4 || (layout.bit_depth != 8 && layout.bit_depth != 16)) {
+  const bool expected = layout.indexed ? layout.channels == 1 && layout.bit_depth == 8
+                                       : layout.channels == 4 && (layout.bit_depth == 8 || layout.bit_depth == 16);
+  if (!expected) {
     throw PngError(file, "unsupported PNG format: libpng gives " + std::to_string(layout.channels) + " channels of " +
                              std::to_string(layout.bit_depth) + " bits");
   }
@@ -184,6 +241,19 @@ Grid read_png_bytes(std::span<const unsigned char> bytes, const std::filesystem:
   if (!read_rows(handle.png, handle.info, rows.data())) throw_libpng_error(state, file);
 
   Grid grid = make_grid(layout.width, layout.height);
+  if (layout.indexed) {
+    for (std::size_t y = 0; y < grid.height; ++y) {
+      for (std::size_t x = 0; x < grid.width; ++x) {
+        const unsigned index = rows[y][x];
+        if (index >= static_cast<unsigned>(layout.palette_size)) {
+          throw PngError(file, "damaged PNG: the palette index " + std::to_string(index) + " lies beyond the " +
+                                   std::to_string(layout.palette_size) + " colours of PLTE");
+        }
+        if (!layout.clear[index]) grid.at(x, y) = layout.palette[index];
+      }
+    }
+    return grid;
+  }
   const std::size_t sample_bytes = layout.bit_depth == 16 ? 2 : 1;
   for (std::size_t y = 0; y < grid.height; ++y) {
     for (std::size_t x = 0; x < grid.width; ++x) {
@@ -199,16 +269,9 @@ Grid read_png_bytes(std::span<const unsigned char> bytes, const std::filesystem:
 }
 
 Grid read_png(const std::filesystem::path& file, std::uint32_t max_side) {
-  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> stream(std::fopen(file.c_str(), "rb"), std::fclose);
-  if (!stream) throw PngError(file, std::string("cannot open: ") + std::strerror(errno));
-  std::vector<unsigned char> bytes;
-  std::array<unsigned char, 65536> chunk;
-  std::size_t count = 0;
-  while ((count = std::fread(chunk.data(), 1, chunk.size(), stream.get())) > 0) {
-    bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(count));
-  }
-  if (std::ferror(stream.get())) throw PngError(file, std::string("cannot read: ") + std::strerror(errno));
-  return read_png_bytes(bytes, file, max_side);
+  std::string bytes;
+  if (const auto why = read_regular_file(file, kPngMaxFileBytes, bytes)) throw PngError(file, *why);
+  return read_png_bytes(std::span(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()), file, max_side);
 }
 
 }  // namespace tintcast

@@ -6,16 +6,16 @@
 #include <rapidjson/error/en.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
-#include <cstdio>
-#include <cstring>
+#include <climits>
 #include <map>
 #include <optional>
 #include <string_view>
 
 #include "sprite-import/import_error.hpp"
 #include "sprite-import/png_reader.hpp"
+#include "sprite-import/regular_file.hpp"
+#include "utf8.hpp"
 
 namespace tintcast {
 
@@ -27,24 +27,33 @@ namespace {
 // 512 terminal columns in the large size, already far beyond any terminal a sprite is shown in.
 constexpr std::size_t kMaxSide = 256;
 
-std::string read_text_file(const fs::path& file) {
-  std::FILE* stream = std::fopen(file.c_str(), "rb");
-  if (stream == nullptr) fail(file, std::string("cannot open: ") + std::strerror(errno));
-  std::string text;
-  char chunk[65536];
-  std::size_t count = 0;
-  while ((count = std::fread(chunk, 1, sizeof chunk, stream)) > 0) text.append(chunk, count);
-  const bool failed = std::ferror(stream) != 0;
-  const int error = errno;
-  std::fclose(stream);
-  if (failed) fail(file, std::string("cannot read: ") + std::strerror(error));
-  return text;
+// What a picture's file name adds to its sprite stem.
+constexpr std::string_view kPictureSuffix = ".png";
+
+// Whether the text holds a C0 or C1 control character or DEL, any of which would break a line of
+// the listing or act on the terminal it is shown in.
+bool holds_control_character(std::string_view text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (byte < 0x20 || byte == 0x7f) return true;
+    // U+0080 to U+009F are 0xC2 0x80 to 0xC2 0x9F in UTF-8.
+    if (byte == 0xc2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) <= 0x9f) return true;
+  }
+  return false;
 }
 
+// The largest catalogue file read: the package's data/pokemon.json takes half a megabyte, and a
+// user's catalogue with a picture for each of its entries stays far below this.
+constexpr std::size_t kMaxCatalogueBytes = std::size_t{16} << 20;
+
 rapidjson::Document parse_json_file(const fs::path& file) {
-  const std::string text = read_text_file(file);
+  std::string text;
+  if (const auto why = read_regular_file(file, kMaxCatalogueBytes, text)) fail(file, *why);
+  // The iterative parser keeps its stack on the heap, so deep nesting cannot overflow the call
+  // stack; the raw text must be UTF-8 (escapes are checked name by name in check_entries).
+  constexpr unsigned kFlags = rapidjson::kParseValidateEncodingFlag | rapidjson::kParseIterativeFlag;
   rapidjson::Document document;
-  document.Parse<rapidjson::kParseValidateEncodingFlag>(text.data(), text.size());
+  document.Parse<kFlags>(text.data(), text.size());
   if (document.HasParseError()) {
     fail(file, "invalid JSON at byte " + std::to_string(document.GetErrorOffset()) + ": " +
                    rapidjson::GetParseError_En(document.GetParseError()));
@@ -106,7 +115,7 @@ ImportSource read_pokesprite(const fs::path& package_dir) {
       if (key == "$") continue;
       if (!form.value.IsObject()) fail(file, where + ": the gen-8 form " + in_quotes(key) + " is not an object");
       if (form.value.HasMember("is_alias_of")) continue;
-      const std::string picture = entry.name + "-" + key + ".png";
+      const std::string picture = stem_of(entry.name, key) + std::string(kPictureSuffix);
       if (!fs::exists(source.pictures_dir / "regular" / picture) || !fs::exists(source.pictures_dir / "shiny" / picture)) {
         continue;
       }
@@ -158,15 +167,17 @@ ImportSource read_user_catalogue(const fs::path& catalogue_file, const fs::path&
 
 namespace {
 
-// Why the text cannot be a name or form, or nothing when it can.
+// Why the text cannot be a name or form, or nothing when it can. A name is the user's own text,
+// so only what cannot be a file name or one line of the listing is refused; spaces and any
+// punctuation but "/" are fine.
 std::optional<std::string> unusable(std::string_view text) {
   if (text.empty()) return "is empty";
   if (text == "." || text == "..") return "is a directory name";
   if (text.find('/') != std::string_view::npos) return "holds \"/\"";
-  if (text.find(' ') != std::string_view::npos) return "holds a space";
-  for (const char c : text) {
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return "holds a control character";
-  }
+  // The document's bytes are UTF-8, so what is not comes from an escape: RapidJSON decodes a
+  // lone low surrogate such as \udc80 into three bytes that tintcast's own reader refuses.
+  if (!is_valid_utf8(text)) return "is not UTF-8 text: it holds a \\u escape of a lone surrogate";
+  if (holds_control_character(text)) return "holds a control character";
   return std::nullopt;
 }
 
@@ -178,17 +189,23 @@ void check_entries(const ImportSource& source) {
   std::map<std::string, std::string, std::less<>> stems;   // stem -> which entry and form made it
   std::size_t index = 0;
   for (const CatalogueEntry& entry : source.entries) {
-    const std::string where = "entry " + std::to_string(++index) + " (" + in_quotes(entry.name) + ")";
-    if (const auto why = unusable(entry.name)) fail(file, "entry " + std::to_string(index) + ": the name " + *why);
+    const std::string number = "entry " + std::to_string(++index);
+    const std::string where = number + " (" + in_quotes(entry.name) + ")";
+    if (const auto why = unusable(entry.name)) fail(file, number + ": the name " + *why);
     if (const auto [found, added] = names.emplace(entry.name, index); !added) {
       fail(file, where + ": the name is already that of entry " + std::to_string(found->second));
     }
     for (std::size_t i = 0; i < entry.forms.size(); ++i) {
       const std::string& form = entry.forms[i];
-      if (const auto why = unusable(form)) fail(file, where + ": the form " + in_quotes(form) + " " + *why);
+      if (const auto why = unusable(form)) fail(file, where + ": form " + std::to_string(i + 1) + " " + *why);
       if (i > 0 && form == "regular") fail(file, where + ": \"regular\" is listed more than once");
       if (i > 0 && form == entry.forms[i - 1]) fail(file, where + ": the form " + in_quotes(form) + " is listed twice");
       const std::string stem = stem_of(entry.name, form);
+      if (stem.size() + kPictureSuffix.size() > NAME_MAX) {
+        fail(file, number + ": name too long: the sprite stem of form " + std::to_string(i + 1) + " takes " +
+                       std::to_string(stem.size()) + " bytes, and with \"" + std::string(kPictureSuffix) +
+                       "\" it must fit in a file name of " + std::to_string(NAME_MAX) + " bytes");
+      }
       const std::string made_by = where + " form " + in_quotes(form);
       const auto [found, added] = stems.emplace(stem, made_by);
       if (!added) fail(file, "the sprite stem " + in_quotes(stem) + " of " + made_by + " repeats that of " + found->second);
@@ -197,7 +214,7 @@ void check_entries(const ImportSource& source) {
 }
 
 Grid load_picture(const ImportSource& source, const std::string& stem, const char* variant) {
-  const fs::path file = source.pictures_dir / variant / (stem + ".png");
+  const fs::path file = source.pictures_dir / variant / (stem + std::string(kPictureSuffix));
   std::error_code error;
   if (!fs::exists(file, error)) fail(file, "missing picture for the sprite stem " + in_quotes(stem));
   Grid grid;
