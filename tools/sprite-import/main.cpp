@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "sprite-import/import_error.hpp"
+#include "sprite-import/interrupt.hpp"
 #include "sprite-import/options.hpp"
 #include "sprite-import/output_tree.hpp"
 #include "sprite-import/sources.hpp"
@@ -35,8 +36,14 @@ int run(const std::vector<std::string_view>& args) {
   } catch (const ImportError& error) {
     std::cerr << "sprite-import: " << error.file << ": " << error.what << "\n";
     return 1;
+  } catch (const Interrupted& stop) {
+    std::cerr << "sprite-import: " << options.out->string() << ": interrupted by " << signal_name(stop.signal)
+              << (stop.replaced ? ", once the new catalogue.json and sprites/ were in place\n"
+                                : ", so nothing was changed\n");
+    end_by_signal(stop.signal);
   } catch (const std::exception& error) {
-    std::cerr << "sprite-import: " << error.what() << "\n";
+    // Only what no check foresaw reaches here (memory running out, say); it concerns the import into --out.
+    std::cerr << "sprite-import: " << options.out->string() << ": " << error.what() << "\n";
     return 1;
   }
   return 0;

@@ -3,16 +3,20 @@
 #include "sprite-import/output_tree.hpp"
 
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 #include <string_view>
 #include <system_error>
 
 #include "sprite-import/import_error.hpp"
+#include "sprite-import/interrupt.hpp"
 #include "sprite-import/render.hpp"
 
 namespace tintcast {
@@ -66,24 +70,166 @@ void make_directory(const fs::path& dir) {
   if (error) fail(dir, "cannot create the directory: " + error.message());
 }
 
-// Removes the staging directory when the import ends, whether it succeeded or not.
+// What names a staging directory, made by mkdtemp from kStagingPrefix and six characters.
+constexpr std::string_view kStagingPrefix = ".sprite-import-";
+constexpr std::size_t kStagingNameSize = kStagingPrefix.size() + 6;
+
+// The file inside a staging directory that tells it is the importer's: it holds kStagingMark,
+// written only once its maker holds a lock on it, which lasts as long as its maker runs.
+constexpr const char* kStagingMarkFile = "sprite-import.lock";
+constexpr std::string_view kStagingMark = "staging directory of a sprite-import run; removed when the run ends\n";
+
+// A staging directory inside the output directory: made with its mark, locked for the length of
+// the run, and removed when the run ends, whether the run succeeded or not.
 struct StagingDir {
   fs::path path;
+  int lock_fd = -1;
 
   StagingDir(const StagingDir&) = delete;
   StagingDir& operator=(const StagingDir&) = delete;
   explicit StagingDir(const fs::path& parent) {
-    std::string pattern = (parent / ".sprite-import-XXXXXX").string();
+    std::string pattern = (parent / (std::string(kStagingPrefix) + "XXXXXX")).string();
     if (::mkdtemp(pattern.data()) == nullptr) {
       fail(parent, std::string("cannot create a temporary directory: ") + std::strerror(errno));
     }
     path = pattern;
+    const fs::path mark = path / kStagingMarkFile;
+    lock_fd = ::open(mark.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (lock_fd < 0 || ::flock(lock_fd, LOCK_EX) != 0) {
+      const int error = errno;
+      remove();
+      fail(mark, std::string("cannot create: ") + std::strerror(error));
+    }
+    if (::write(lock_fd, kStagingMark.data(), kStagingMark.size()) != static_cast<ssize_t>(kStagingMark.size())) {
+      const int error = errno;
+      remove();
+      fail(mark, std::string("cannot write: ") + std::strerror(error));
+    }
   }
-  ~StagingDir() {
-    std::error_code ignored;
-    fs::remove_all(path, ignored);
+  ~StagingDir() { remove(); }
+
+  // Removes the directory and all in it; the error, if any.
+  std::error_code remove() {
+    std::error_code error;
+    if (!path.empty()) fs::remove_all(path, error);
+    if (!error) path.clear();
+    if (lock_fd >= 0) ::close(lock_fd);
+    lock_fd = -1;
+    return error;
   }
 };
+
+// Removes the staging directories that earlier runs left in out_dir when they were killed: only
+// those that bear the importer's mark, belong to this user, and whose maker no longer holds its
+// lock. What cannot be removed is left; it takes nothing from this run.
+void sweep_stale_staging(const fs::path& out_dir) {
+  std::error_code error;
+  for (fs::directory_iterator it(out_dir, error), end; !error && it != end; it.increment(error)) {
+    const std::string name = it->path().filename().string();
+    if (name.size() != kStagingNameSize || !name.starts_with(kStagingPrefix)) continue;
+    struct stat status {};
+    if (::lstat(it->path().c_str(), &status) != 0 || !S_ISDIR(status.st_mode) || status.st_uid != ::geteuid()) continue;
+    const int fd = ::open((it->path() / kStagingMarkFile).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) continue;
+    char text[kStagingMark.size() + 1];
+    const bool stale = ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+                       ::read(fd, text, sizeof text) == static_cast<ssize_t>(kStagingMark.size()) &&
+                       std::string_view(text, kStagingMark.size()) == kStagingMark;
+    std::error_code ignored;
+    if (stale) fs::remove_all(it->path(), ignored);
+    ::close(fd);
+  }
+}
+
+// The directories that make_out_dir created, outermost first, so that a failed run can remove
+// them again: no more than it made, and only while they are empty.
+struct CreatedDirs {
+  std::vector<fs::path> dirs;
+
+  void remove() const {
+    for (auto dir = dirs.rbegin(); dir != dirs.rend(); ++dir) ::rmdir(dir->c_str());
+  }
+};
+
+// Makes out_dir and whichever of its parents are missing, as mkdir -p does, and says which.
+CreatedDirs make_out_dir(const fs::path& out_dir) {
+  std::vector<fs::path> missing;
+  std::error_code error;
+  for (fs::path dir = out_dir; !dir.empty(); dir = dir.parent_path()) {
+    const fs::file_status status = fs::status(dir, error);
+    if (fs::exists(status)) {
+      if (!fs::is_directory(status)) fail(dir, "is not a directory");
+      break;
+    }
+    missing.push_back(dir);
+    if (dir == dir.parent_path()) break;
+  }
+  CreatedDirs created;
+  for (auto dir = missing.rbegin(); dir != missing.rend(); ++dir) {
+    if (::mkdir(dir->c_str(), 0777) == 0) {
+      created.dirs.push_back(*dir);
+    } else if (errno != EEXIST) {
+      const int mkdir_error = errno;
+      created.remove();
+      fail(*dir, std::string("cannot create the directory: ") + std::strerror(mkdir_error));
+    }
+  }
+  return created;
+}
+
+// Refuses an output directory whose catalogue.json or sprites/ the importer did not write, so
+// that replacing them cannot lose anything of the user's. catalogue.json must be, byte for byte,
+// what the importer writes for the entries it holds; sprites/ may hold only large/ and small/,
+// each only regular/ and shiny/, each only the texts of that catalogue's sprite stems.
+void check_own_output(const fs::path& out_dir) {
+  const fs::path catalogue = out_dir / "catalogue.json";
+  const fs::path sprites = out_dir / "sprites";
+  const std::string why_catalogue =
+      "not written by sprite-import, so it is not replaced: catalogue.json is replaced only when it is exactly "
+      "what sprite-import writes; move it away or choose another --out";
+  const std::string why_sprites =
+      "not written by sprite-import, so nothing is replaced: sprites/ is replaced only when it holds nothing but "
+      "the sprite texts of the catalogue.json beside it; move it away or choose another --out";
+  std::error_code error;
+  const fs::file_type catalogue_type = fs::symlink_status(catalogue, error).type();
+  const fs::file_type sprites_type = fs::symlink_status(sprites, error).type();
+  std::set<std::string, std::less<>> stems;
+  if (catalogue_type != fs::file_type::not_found) {
+    if (catalogue_type != fs::file_type::regular) fail(catalogue, why_catalogue);
+    CatalogueFile existing;
+    try {
+      existing = read_catalogue_file(catalogue);
+    } catch (const ImportError&) {
+      fail(catalogue, why_catalogue);
+    }
+    if (catalogue_json(existing.entries) != existing.text) fail(catalogue, why_catalogue);
+    for (const CatalogueEntry& entry : existing.entries) {
+      for (const std::string& form : entry.forms) stems.insert(stem_of(entry.name, form));
+    }
+  }
+  if (sprites_type == fs::file_type::not_found) return;
+  if (sprites_type != fs::file_type::directory || catalogue_type == fs::file_type::not_found) fail(sprites, why_sprites);
+  // Each level: the names it may hold, all directories but the last level's files.
+  const auto foreign = [&](const fs::path& dir, auto allowed, fs::file_type type) -> std::vector<fs::path> {
+    std::vector<fs::path> children;
+    std::error_code list_error;
+    for (fs::directory_iterator it(dir, list_error), end; !list_error && it != end; it.increment(list_error)) {
+      const std::string name = it->path().filename().string();
+      if (!allowed(name) || it->symlink_status(list_error).type() != type) fail(it->path(), why_sprites);
+      children.push_back(it->path());
+    }
+    if (list_error) fail(dir, "cannot read the directory: " + list_error.message());
+    return children;
+  };
+  const auto is_size = [](std::string_view name) { return name == "large" || name == "small"; };
+  const auto is_variant = [](std::string_view name) { return name == "regular" || name == "shiny"; };
+  const auto is_stem = [&](std::string_view name) { return stems.contains(name); };
+  for (const fs::path& size : foreign(sprites, is_size, fs::file_type::directory)) {
+    for (const fs::path& variant : foreign(size, is_variant, fs::file_type::directory)) {
+      foreign(variant, is_stem, fs::file_type::regular);
+    }
+  }
+}
 
 // Puts the staged sprites/ and catalogue.json in place of the old ones. The sprite tree is
 // swapped in one step where the file system allows it, so it is never missing or half written.
@@ -130,12 +276,12 @@ void replace_outputs(const fs::path& staged, const fs::path& out_dir) {
 }  // namespace
 
 void write_output_tree(const ImportSource& source, const fs::path& out_dir) {
-  std::error_code error;
-  const bool out_existed = fs::exists(out_dir, error);
-  if (out_existed && !fs::is_directory(out_dir, error)) fail(out_dir, "is not a directory");
-  if (!out_existed) make_directory(out_dir);
+  const InterruptGuard guard;
+  const CreatedDirs created = make_out_dir(out_dir);
   try {
-    const StagingDir staged(out_dir);
+    check_own_output(out_dir);
+    sweep_stale_staging(out_dir);
+    StagingDir staged(out_dir);
     write_file(staged.path / "catalogue.json", catalogue_json(source.entries));
     for (const char* size : {"large", "small"}) {
       for (const char* variant : {"regular", "shiny"}) make_directory(staged.path / "sprites" / size / variant);
@@ -144,17 +290,26 @@ void write_output_tree(const ImportSource& source, const fs::path& out_dir) {
       for (const std::string& form : entry.forms) {
         const std::string stem = stem_of(entry.name, form);
         for (const char* variant : {"regular", "shiny"}) {
+          stop_if_interrupted();
           const Grid grid = load_picture(source, stem, variant);
           write_file(staged.path / "sprites" / "large" / variant / stem, render_large(grid));
           write_file(staged.path / "sprites" / "small" / variant / stem, render_small(grid));
         }
       }
     }
+    stop_if_interrupted();
+    // From here on a signal no longer stops the run: it completes, then ends by the signal.
     replace_outputs(staged.path, out_dir);
+    const fs::path old_tree = staged.path;
+    if (const std::error_code error = staged.remove()) {
+      fail(old_tree, "the new catalogue.json and sprites/ are in place, but the old sprites left here could not be "
+                     "removed: " + error.message());
+    }
   } catch (...) {
-    if (!out_existed) fs::remove_all(out_dir, error);
+    created.remove();
     throw;
   }
+  if (caught_signal() != 0) throw Interrupted{caught_signal(), true};
 }
 
 }  // namespace tintcast

@@ -9,6 +9,7 @@
 #include <charconv>
 #include <climits>
 #include <map>
+#include <new>
 #include <optional>
 #include <string_view>
 
@@ -46,19 +47,30 @@ bool holds_control_character(std::string_view text) {
 // user's catalogue with a picture for each of its entries stays far below this.
 constexpr std::size_t kMaxCatalogueBytes = std::size_t{16} << 20;
 
-rapidjson::Document parse_json_file(const fs::path& file) {
-  std::string text;
+// Parses the file, whose bytes are left in text: the document's strings point into it.
+rapidjson::Document parse_json_file(const fs::path& file, std::string& text) {
   if (const auto why = read_regular_file(file, kMaxCatalogueBytes, text)) fail(file, *why);
   // The iterative parser keeps its stack on the heap, so deep nesting cannot overflow the call
   // stack; the raw text must be UTF-8 (escapes are checked name by name in check_entries).
   constexpr unsigned kFlags = rapidjson::kParseValidateEncodingFlag | rapidjson::kParseIterativeFlag;
   rapidjson::Document document;
-  document.Parse<kFlags>(text.data(), text.size());
+  try {
+    document.Parse<kFlags>(text.data(), text.size());
+  } catch (const std::bad_alloc&) {
+    fail(file, "out of memory while parsing the document");
+  }
   if (document.HasParseError()) {
     fail(file, "invalid JSON at byte " + std::to_string(document.GetErrorOffset()) + ": " +
                    rapidjson::GetParseError_En(document.GetParseError()));
   }
   return document;
+}
+
+// Whether anything is at the path; a path that cannot be looked at counts as absent here, and
+// reading it later says why.
+bool is_present(const fs::path& path) {
+  std::error_code error;
+  return fs::exists(path, error);
 }
 
 std::string_view view_of(const rapidjson::Value& string) { return {string.GetString(), string.GetStringLength()}; }
@@ -81,7 +93,8 @@ ImportSource read_pokesprite(const fs::path& package_dir) {
   source.catalogue_file = package_dir / "data" / "pokemon.json";
   source.pictures_dir = package_dir / "pokemon-gen8";
   const fs::path& file = source.catalogue_file;
-  const rapidjson::Document document = parse_json_file(file);
+  std::string text;
+  const rapidjson::Document document = parse_json_file(file, text);
   if (!document.IsObject()) fail(file, "the document is not an object keyed by national number");
 
   // Keys are the national numbers "001", "002", ...; order by number, not by where they stand.
@@ -116,7 +129,7 @@ ImportSource read_pokesprite(const fs::path& package_dir) {
       if (!form.value.IsObject()) fail(file, where + ": the gen-8 form " + in_quotes(key) + " is not an object");
       if (form.value.HasMember("is_alias_of")) continue;
       const std::string picture = stem_of(entry.name, key) + std::string(kPictureSuffix);
-      if (!fs::exists(source.pictures_dir / "regular" / picture) || !fs::exists(source.pictures_dir / "shiny" / picture)) {
+      if (!is_present(source.pictures_dir / "regular" / picture) || !is_present(source.pictures_dir / "shiny" / picture)) {
         continue;
       }
       entry.forms.push_back(key);
@@ -127,12 +140,9 @@ ImportSource read_pokesprite(const fs::path& package_dir) {
   return source;
 }
 
-ImportSource read_user_catalogue(const fs::path& catalogue_file, const fs::path& pictures_dir) {
-  ImportSource source;
-  source.catalogue_file = catalogue_file;
-  source.pictures_dir = pictures_dir;
-  const fs::path& file = catalogue_file;
-  const rapidjson::Document document = parse_json_file(file);
+CatalogueFile read_catalogue_file(const fs::path& file) {
+  CatalogueFile catalogue;
+  const rapidjson::Document document = parse_json_file(file, catalogue.text);
   if (!document.IsArray()) fail(file, "the document is not an array of entries");
   if (document.Empty()) fail(file, "the catalogue holds no entry");
 
@@ -160,8 +170,16 @@ ImportSource read_user_catalogue(const fs::path& catalogue_file, const fs::path&
       fail(file, where + " (" + in_quotes(entry.name) + "): \"forms\" must begin with \"regular\"");
     }
     std::sort(entry.forms.begin() + 1, entry.forms.end());
-    source.entries.push_back(std::move(entry));
+    catalogue.entries.push_back(std::move(entry));
   }
+  return catalogue;
+}
+
+ImportSource read_user_catalogue(const fs::path& catalogue_file, const fs::path& pictures_dir) {
+  ImportSource source;
+  source.catalogue_file = catalogue_file;
+  source.pictures_dir = pictures_dir;
+  source.entries = read_catalogue_file(catalogue_file).entries;
   return source;
 }
 
@@ -215,13 +233,14 @@ void check_entries(const ImportSource& source) {
 
 Grid load_picture(const ImportSource& source, const std::string& stem, const char* variant) {
   const fs::path file = source.pictures_dir / variant / (stem + std::string(kPictureSuffix));
-  std::error_code error;
-  if (!fs::exists(file, error)) fail(file, "missing picture for the sprite stem " + in_quotes(stem));
+  if (!is_present(file)) fail(file, "missing picture for the sprite stem " + in_quotes(stem));
   Grid grid;
   try {
     grid = read_png(file);
   } catch (const PngError& png_error) {
     fail(png_error.file, png_error.what());
+  } catch (const std::bad_alloc&) {
+    fail(file, "out of memory while reading the picture");
   }
   const Grid cropped = crop_to_opaque(grid);
   if (cropped.width == 0) fail(file, "the picture has no opaque pixel, so there is nothing to show");

@@ -33,6 +33,17 @@ std::string stem_of(const std::string& name, const std::string& form);
 // pictures under pokemon-gen8/. Throws ImportError naming the file at fault.
 ImportSource read_pokesprite(const std::filesystem::path& package_dir);
 
+// A catalogue document as read: its bytes and the entries they hold, alternate forms sorted.
+struct CatalogueFile {
+  std::string text;
+  std::vector<CatalogueEntry> entries;
+};
+
+// A catalogue document in the user's format (which is also the one the importer writes): a JSON
+// array of {"name": ..., "forms": ["regular", ...]}. Throws ImportError naming the file when it
+// cannot be read or has another shape; the names are not checked here (see check_entries).
+CatalogueFile read_catalogue_file(const std::filesystem::path& file);
+
 // A user's catalogue: a JSON array of {"name": ..., "forms": ["regular", ...]}, with the
 // pictures in pictures_dir. Throws ImportError naming the file at fault.
 ImportSource read_user_catalogue(const std::filesystem::path& catalogue_file,
