@@ -18,6 +18,7 @@
 #include "sprite-import/import_error.hpp"
 #include "sprite-import/interrupt.hpp"
 #include "sprite-import/render.hpp"
+#include "sprite_path.hpp"
 
 namespace tintcast {
 
@@ -204,7 +205,7 @@ void check_own_output(const fs::path& out_dir) {
     }
     if (catalogue_json(existing.entries) != existing.text) fail(catalogue, why_catalogue);
     for (const CatalogueEntry& entry : existing.entries) {
-      for (const std::string& form : entry.forms) stems.insert(stem_of(entry.name, form));
+      for (const std::string& form : entry.forms) stems.insert(sprite_stem(entry.name, form));
     }
   }
   if (sprites_type == fs::file_type::not_found) return;
@@ -221,8 +222,10 @@ void check_own_output(const fs::path& out_dir) {
     if (list_error) fail(dir, "cannot read the directory: " + list_error.message());
     return children;
   };
-  const auto is_size = [](std::string_view name) { return name == "large" || name == "small"; };
-  const auto is_variant = [](std::string_view name) { return name == "regular" || name == "shiny"; };
+  const auto is_size = [](std::string_view name) { return name == sprite_size(true) || name == sprite_size(false); };
+  const auto is_variant = [](std::string_view name) {
+    return name == sprite_variant(false) || name == sprite_variant(true);
+  };
   const auto is_stem = [&](std::string_view name) { return stems.contains(name); };
   for (const fs::path& size : foreign(sprites, is_size, fs::file_type::directory)) {
     for (const fs::path& variant : foreign(size, is_variant, fs::file_type::directory)) {
@@ -283,17 +286,19 @@ void write_output_tree(const ImportSource& source, const fs::path& out_dir) {
     sweep_stale_staging(out_dir);
     StagingDir staged(out_dir);
     write_file(staged.path / "catalogue.json", catalogue_json(source.entries));
-    for (const char* size : {"large", "small"}) {
-      for (const char* variant : {"regular", "shiny"}) make_directory(staged.path / "sprites" / size / variant);
+    const fs::path sprites = staged.path / "sprites";
+    for (const bool big : {true, false}) {
+      for (const bool shiny : {false, true}) make_directory(sprites / sprite_size(big) / sprite_variant(shiny));
     }
     for (const CatalogueEntry& entry : source.entries) {
       for (const std::string& form : entry.forms) {
-        const std::string stem = stem_of(entry.name, form);
-        for (const char* variant : {"regular", "shiny"}) {
+        const std::string stem = sprite_stem(entry.name, form);
+        for (const bool shiny : {false, true}) {
           stop_if_interrupted();
+          const std::string_view variant = sprite_variant(shiny);
           const Grid grid = load_picture(source, stem, variant);
-          write_file(staged.path / "sprites" / "large" / variant / stem, render_large(grid));
-          write_file(staged.path / "sprites" / "small" / variant / stem, render_small(grid));
+          write_file(sprites / sprite_path(sprite_size(true), variant, stem), render_large(grid));
+          write_file(sprites / sprite_path(sprite_size(false), variant, stem), render_small(grid));
         }
       }
     }

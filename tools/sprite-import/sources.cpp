@@ -16,6 +16,8 @@
 #include "sprite-import/import_error.hpp"
 #include "sprite-import/png_reader.hpp"
 #include "sprite-import/regular_file.hpp"
+#include "json_member.hpp"
+#include "sprite_path.hpp"
 #include "utf8.hpp"
 
 namespace tintcast {
@@ -73,20 +75,7 @@ bool is_present(const fs::path& path) {
   return fs::exists(path, error);
 }
 
-std::string_view view_of(const rapidjson::Value& string) { return {string.GetString(), string.GetStringLength()}; }
-
-// The member of an object, or nothing when the value is not an object or lacks the key.
-const rapidjson::Value* member(const rapidjson::Value& object, const char* key) {
-  if (!object.IsObject()) return nullptr;
-  const auto found = object.FindMember(key);
-  return found == object.MemberEnd() ? nullptr : &found->value;
-}
-
 }  // namespace
-
-std::string stem_of(const std::string& name, const std::string& form) {
-  return form == "regular" ? name : name + "-" + form;
-}
 
 ImportSource read_pokesprite(const fs::path& package_dir) {
   ImportSource source;
@@ -100,7 +89,7 @@ ImportSource read_pokesprite(const fs::path& package_dir) {
   // Keys are the national numbers "001", "002", ...; order by number, not by where they stand.
   std::map<unsigned long, const rapidjson::Value*> species;
   for (const auto& entry : document.GetObject()) {
-    const std::string_view key = view_of(entry.name);
+    const std::string_view key = json_text(entry.name);
     unsigned long number = 0;
     const auto parsed = std::from_chars(key.data(), key.data() + key.size(), number);
     if (key.empty() || parsed.ec != std::errc{} || parsed.ptr != key.data() + key.size()) {
@@ -115,21 +104,22 @@ ImportSource read_pokesprite(const fs::path& package_dir) {
 
   for (const auto& [number, value] : species) {
     const std::string where = "species " + std::to_string(number);
-    const rapidjson::Value* slug = member(*value, "slug");
-    const rapidjson::Value* name = slug != nullptr ? member(*slug, "eng") : nullptr;
+    const rapidjson::Value* slug = json_member(*value, "slug");
+    const rapidjson::Value* name = slug != nullptr ? json_member(*slug, "eng") : nullptr;
     if (name == nullptr || !name->IsString()) fail(file, where + " has no string slug.eng");
-    const rapidjson::Value* gen8 = member(*value, "gen-8");
-    const rapidjson::Value* forms = gen8 != nullptr ? member(*gen8, "forms") : nullptr;
+    const rapidjson::Value* gen8 = json_member(*value, "gen-8");
+    const rapidjson::Value* forms = gen8 != nullptr ? json_member(*gen8, "forms") : nullptr;
     if (forms == nullptr || !forms->IsObject()) fail(file, where + " has no object gen-8.forms");
 
-    CatalogueEntry entry{std::string(view_of(*name)), {"regular"}};
+    CatalogueEntry entry{std::string(json_text(*name)), {std::string(kRegularForm)}};
     for (const auto& form : forms->GetObject()) {
-      const std::string key(view_of(form.name));
+      const std::string key(json_text(form.name));
       if (key == "$") continue;
       if (!form.value.IsObject()) fail(file, where + ": the gen-8 form " + in_quotes(key) + " is not an object");
-      if (form.value.HasMember("is_alias_of")) continue;
-      const std::string picture = stem_of(entry.name, key) + std::string(kPictureSuffix);
-      if (!is_present(source.pictures_dir / "regular" / picture) || !is_present(source.pictures_dir / "shiny" / picture)) {
+      if (json_member(form.value, "is_alias_of") != nullptr) continue;
+      const std::string picture = sprite_stem(entry.name, key) + std::string(kPictureSuffix);
+      if (!is_present(source.pictures_dir / sprite_variant(false) / picture) ||
+          !is_present(source.pictures_dir / sprite_variant(true) / picture)) {
         continue;
       }
       entry.forms.push_back(key);
@@ -151,22 +141,24 @@ CatalogueFile read_catalogue_file(const fs::path& file) {
     const std::string where = "entry " + std::to_string(++index);
     if (!value.IsObject()) fail(file, where + " is not an object");
     for (const auto& item : value.GetObject()) {
-      const std::string_view key = view_of(item.name);
+      const std::string_view key = json_text(item.name);
       if (key != "name" && key != "forms") fail(file, where + " has the unknown member " + in_quotes(key));
     }
-    if (value.MemberCount() != 2 || !value.HasMember("name") || !value.HasMember("forms")) {
+    const rapidjson::Value* name_value = json_member(value, "name");
+    const rapidjson::Value* forms_value = json_member(value, "forms");
+    if (value.MemberCount() != 2 || name_value == nullptr || forms_value == nullptr) {
       fail(file, where + " must have exactly the members \"name\" and \"forms\"");
     }
-    const rapidjson::Value& name = value["name"];
-    const rapidjson::Value& forms = value["forms"];
+    const rapidjson::Value& name = *name_value;
+    const rapidjson::Value& forms = *forms_value;
     if (!name.IsString()) fail(file, where + ": \"name\" is not a string");
     if (!forms.IsArray()) fail(file, where + ": \"forms\" is not an array");
-    CatalogueEntry entry{std::string(view_of(name)), {}};
+    CatalogueEntry entry{std::string(json_text(name)), {}};
     for (const auto& form : forms.GetArray()) {
       if (!form.IsString()) fail(file, where + ": \"forms\" holds something other than a string");
-      entry.forms.emplace_back(view_of(form));
+      entry.forms.emplace_back(json_text(form));
     }
-    if (entry.forms.empty() || entry.forms.front() != "regular") {
+    if (entry.forms.empty() || entry.forms.front() != kRegularForm) {
       fail(file, where + " (" + in_quotes(entry.name) + "): \"forms\" must begin with \"regular\"");
     }
     std::sort(entry.forms.begin() + 1, entry.forms.end());
@@ -216,9 +208,9 @@ void check_entries(const ImportSource& source) {
     for (std::size_t i = 0; i < entry.forms.size(); ++i) {
       const std::string& form = entry.forms[i];
       if (const auto why = unusable(form)) fail(file, where + ": form " + std::to_string(i + 1) + " " + *why);
-      if (i > 0 && form == "regular") fail(file, where + ": \"regular\" is listed more than once");
+      if (i > 0 && form == kRegularForm) fail(file, where + ": \"regular\" is listed more than once");
       if (i > 0 && form == entry.forms[i - 1]) fail(file, where + ": the form " + in_quotes(form) + " is listed twice");
-      const std::string stem = stem_of(entry.name, form);
+      const std::string stem = sprite_stem(entry.name, form);
       if (stem.size() + kPictureSuffix.size() > NAME_MAX) {
         fail(file, number + ": name too long: the sprite stem of form " + std::to_string(i + 1) + " takes " +
                        std::to_string(stem.size()) + " bytes, and with \"" + std::string(kPictureSuffix) +
@@ -231,7 +223,7 @@ void check_entries(const ImportSource& source) {
   }
 }
 
-Grid load_picture(const ImportSource& source, const std::string& stem, const char* variant) {
+Grid load_picture(const ImportSource& source, const std::string& stem, std::string_view variant) {
   const fs::path file = source.pictures_dir / variant / (stem + std::string(kPictureSuffix));
   if (!is_present(file)) fail(file, "missing picture for the sprite stem " + in_quotes(stem));
   Grid grid;

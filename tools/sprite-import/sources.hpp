@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "sprite-import/render.hpp"
@@ -24,9 +25,6 @@ struct ImportSource {
   std::filesystem::path catalogue_file;
   std::filesystem::path pictures_dir;
 };
-
-// The sprite stem of a name and a form: the name for "regular", name-form otherwise.
-std::string stem_of(const std::string& name, const std::string& form);
 
 // The catalogue of the pokesprite-images package unpacked in package_dir: every species of
 // data/pokemon.json in national order, with each gen-8 form that is not an alias and has both
@@ -55,6 +53,6 @@ void check_entries(const ImportSource& source);
 
 // The picture of one stem in one colouring, cropped to its opaque pixels, which must exist and
 // fit the size limit; throws ImportError naming the picture otherwise.
-Grid load_picture(const ImportSource& source, const std::string& stem, const char* variant);
+Grid load_picture(const ImportSource& source, const std::string& stem, std::string_view variant);
 
 }  // namespace tintcast
