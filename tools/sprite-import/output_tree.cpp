@@ -17,6 +17,7 @@
 
 #include "sprite-import/import_error.hpp"
 #include "sprite-import/interrupt.hpp"
+#include "sprite-import/regular_file.hpp"
 #include "sprite-import/render.hpp"
 #include "sprite_path.hpp"
 
@@ -178,6 +179,23 @@ CreatedDirs make_out_dir(const fs::path& out_dir) {
   return created;
 }
 
+// Refuses a generations.json that is not, byte for byte, what the importer writes for the table
+// it holds: a table written by hand beside an import is the user's, and is not replaced.
+void check_own_generations(const fs::path& file) {
+  std::error_code error;
+  const fs::file_type type = fs::symlink_status(file, error).type();
+  if (type == fs::file_type::not_found) return;
+  const std::string why =
+      "not written by sprite-import, so it is not replaced: generations.json is replaced only when it is exactly "
+      "what sprite-import writes; put your table beside the catalogue you import instead";
+  std::string text;
+  if (type != fs::file_type::regular || read_regular_file(file, std::size_t{1} << 20, text)) fail(file, why);
+  const auto parsed = parse_generations(text);
+  if (!std::holds_alternative<Generations>(parsed) || generations_json(std::get<Generations>(parsed)) != text) {
+    fail(file, why);
+  }
+}
+
 // Refuses an output directory whose catalogue.json or sprites/ the importer did not write, so
 // that replacing them cannot lose anything of the user's. catalogue.json must be, byte for byte,
 // what the importer writes for the entries it holds; sprites/ may hold only large/ and small/,
@@ -208,6 +226,7 @@ void check_own_output(const fs::path& out_dir) {
       for (const std::string& form : entry.forms) stems.insert(sprite_stem(entry.name, form));
     }
   }
+  check_own_generations(out_dir / kGenerationsFile);
   if (sprites_type == fs::file_type::not_found) return;
   if (sprites_type != fs::file_type::directory || catalogue_type == fs::file_type::not_found) fail(sprites, why_sprites);
   // Each level: the names it may hold, all directories but the last level's files.
@@ -234,7 +253,7 @@ void check_own_output(const fs::path& out_dir) {
   }
 }
 
-// Puts the staged sprites/ and catalogue.json in place of the old ones. The sprite tree is
+// Puts the staged sprites/, generations.json and catalogue.json in place of the old ones. The sprite tree is
 // swapped in one step where the file system allows it, so it is never missing or half written.
 void replace_outputs(const fs::path& staged, const fs::path& out_dir) {
   const fs::path new_sprites = staged / "sprites";
@@ -262,16 +281,40 @@ void replace_outputs(const fs::path& staged, const fs::path& out_dir) {
     if (moved_old) std::rename(old_sprites.c_str(), sprites.c_str());
     fail(sprites, std::string("cannot replace: ") + std::strerror(error));
   }
-  const fs::path catalogue = out_dir / "catalogue.json";
-  if (std::rename((staged / "catalogue.json").c_str(), catalogue.c_str()) != 0) {
-    const int error = errno;
-    // Put the old tree back so that the catalogue and the sprites still belong together.
+  // Puts the old tree back so that the catalogue, the generations and the sprites still belong
+  // together.
+  const auto put_sprites_back = [&] {
     if (swapped) {
       ::renameat2(AT_FDCWD, new_sprites.c_str(), AT_FDCWD, sprites.c_str(), RENAME_EXCHANGE);
     } else {
       std::rename(sprites.c_str(), new_sprites.c_str());
       if (moved_old) std::rename(old_sprites.c_str(), sprites.c_str());
     }
+  };
+  // The generation table goes in before the catalogue, its old copy kept aside so that a failed
+  // catalogue rename can put it back.
+  const fs::path generations = out_dir / kGenerationsFile;
+  const fs::path old_generations = staged / "old-generations.json";
+  const bool had_generations = fs::symlink_status(generations).type() != fs::file_type::not_found;
+  const auto put_generations_back = [&] {
+    if (had_generations) {
+      std::rename(old_generations.c_str(), generations.c_str());
+    } else {
+      std::remove(generations.c_str());
+    }
+  };
+  if ((had_generations && std::rename(generations.c_str(), old_generations.c_str()) != 0) ||
+      std::rename((staged / kGenerationsFile).c_str(), generations.c_str()) != 0) {
+    const int error = errno;
+    put_generations_back();
+    put_sprites_back();
+    fail(generations, std::string("cannot replace: ") + std::strerror(error));
+  }
+  const fs::path catalogue = out_dir / "catalogue.json";
+  if (std::rename((staged / "catalogue.json").c_str(), catalogue.c_str()) != 0) {
+    const int error = errno;
+    put_generations_back();
+    put_sprites_back();
     fail(catalogue, std::string("cannot replace: ") + std::strerror(error));
   }
 }
@@ -286,6 +329,7 @@ void write_output_tree(const ImportSource& source, const fs::path& out_dir) {
     sweep_stale_staging(out_dir);
     StagingDir staged(out_dir);
     write_file(staged.path / "catalogue.json", catalogue_json(source.entries));
+    write_file(staged.path / kGenerationsFile, generations_json(source.generations));
     const fs::path sprites = staged.path / "sprites";
     for (const bool big : {true, false}) {
       for (const bool shiny : {false, true}) make_directory(sprites / sprite_size(big) / sprite_variant(shiny));

@@ -127,6 +127,8 @@ ImportSource read_pokesprite(const fs::path& package_dir) {
     std::sort(entry.forms.begin() + 1, entry.forms.end());
     source.entries.push_back(std::move(entry));
   }
+  source.generations = pokesprite_generations();
+  source.generations_file = file;
   return source;
 }
 
@@ -167,11 +169,36 @@ CatalogueFile read_catalogue_file(const fs::path& file) {
   return catalogue;
 }
 
+namespace {
+
+// The largest generations file read: a row takes some 60 bytes.
+constexpr std::size_t kMaxGenerationsBytes = std::size_t{1} << 20;
+
+// The generations file beside a user's catalogue, or one generation "1" of every entry without one.
+void read_user_generations(ImportSource& source) {
+  const fs::path file = source.catalogue_file.parent_path() / kGenerationsFile;
+  std::error_code error;
+  if (fs::symlink_status(file, error).type() == fs::file_type::not_found) {
+    source.generations = single_generation(source.entries.size());
+    source.generations_file = source.catalogue_file;
+    return;
+  }
+  std::string text;
+  if (const auto why = read_regular_file(file, kMaxGenerationsBytes, text)) fail(file, *why);
+  auto parsed = parse_generations(text);
+  if (const auto* why = std::get_if<std::string>(&parsed)) fail(file, *why);
+  source.generations = std::move(std::get<Generations>(parsed));
+  source.generations_file = file;
+}
+
+}  // namespace
+
 ImportSource read_user_catalogue(const fs::path& catalogue_file, const fs::path& pictures_dir) {
   ImportSource source;
   source.catalogue_file = catalogue_file;
   source.pictures_dir = pictures_dir;
   source.entries = read_catalogue_file(catalogue_file).entries;
+  read_user_generations(source);
   return source;
 }
 
@@ -194,6 +221,9 @@ std::optional<std::string> unusable(std::string_view text) {
 }  // namespace
 
 void check_entries(const ImportSource& source) {
+  if (const auto why = check_generations(source.generations, source.entries.size())) {
+    fail(source.generations_file, *why);
+  }
   const fs::path& file = source.catalogue_file;
   std::map<std::string, std::size_t, std::less<>> names;   // name -> its entry
   std::map<std::string, std::string, std::less<>> stems;   // stem -> which entry and form made it

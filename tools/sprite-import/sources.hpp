@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "sprite-import/generations.hpp"
 #include "sprite-import/render.hpp"
 
 namespace tintcast {
@@ -18,12 +19,15 @@ struct CatalogueEntry {
   std::vector<std::string> forms;
 };
 
-// What the import reads: the entries, the file they came from (for errors), and the directory
-// holding regular/{stem}.png and shiny/{stem}.png.
+// What the import reads: the entries, the file they came from (for errors), the directory
+// holding regular/{stem}.png and shiny/{stem}.png, and the generation table with the file it
+// came from (the catalogue's own for a table that was not read from a file).
 struct ImportSource {
   std::vector<CatalogueEntry> entries;
   std::filesystem::path catalogue_file;
   std::filesystem::path pictures_dir;
+  Generations generations;
+  std::filesystem::path generations_file;
 };
 
 // The catalogue of the pokesprite-images package unpacked in package_dir: every species of
@@ -43,12 +47,13 @@ struct CatalogueFile {
 CatalogueFile read_catalogue_file(const std::filesystem::path& file);
 
 // A user's catalogue: a JSON array of {"name": ..., "forms": ["regular", ...]}, with the
-// pictures in pictures_dir. Throws ImportError naming the file at fault.
+// pictures in pictures_dir and the generations file beside it (without one, one generation "1"
+// of every entry). Throws ImportError naming the file at fault.
 ImportSource read_user_catalogue(const std::filesystem::path& catalogue_file,
                                  const std::filesystem::path& pictures_dir);
 
-// Checks every name and form and that the stems are distinct, so that each stem names one file;
-// throws ImportError naming the catalogue file otherwise.
+// Checks the generation table against the entries, every name and form, and that the stems are
+// distinct, so that each stem names one file; throws ImportError naming the file otherwise.
 void check_entries(const ImportSource& source);
 
 // The picture of one stem in one colouring, cropped to its opaque pixels, which must exist and
