@@ -1,20 +1,25 @@
-# Compiles data/ into the executable: tools/embed writes an assembly file that
-# .incbin's every sprite text and the catalogue, and a C++ file with the
-# SpriteStore tree over them. Both land in the build tree, regenerated whenever
-# any data file changes (every file is a real dependency).
+# Compiles the data directory into the executable: tools/embed writes an
+# assembly file that .incbin's every sprite text and the catalogue, and a C++
+# file with the SpriteStore tree over them and the generation table, which it
+# checks against the catalogue first. Both land in the build tree.
+#
+# No data file name passes through CMake or Ninja: the embed tool walks the
+# directory itself and writes a depfile of every file and directory it read,
+# so touching a picture, or adding or removing one, embeds again.
 enable_language(ASM)
 
-file(GLOB_RECURSE TINTCAST_SPRITE_FILES CONFIGURE_DEPENDS "${TINTCAST_DATA_DIR}/sprites/*")
-set(TINTCAST_GENERATED_DIR "${CMAKE_CURRENT_BINARY_DIR}/generated")
+set(TINTCAST_GENERATED_DIR "${CMAKE_BINARY_DIR}/generated")
 
 add_custom_command(
-  OUTPUT "${TINTCAST_GENERATED_DIR}/embedded_data.S" "${TINTCAST_GENERATED_DIR}/embedded_data.cpp"
-  COMMAND embed "${TINTCAST_DATA_DIR}/sprites" "${TINTCAST_DATA_DIR}/catalogue.json" "${TINTCAST_GENERATED_DIR}"
-  DEPENDS embed "${TINTCAST_DATA_DIR}/catalogue.json" ${TINTCAST_SPRITE_FILES}
-  COMMENT "Embedding the catalogue and ${TINTCAST_DATA_DIR}/sprites"
+  OUTPUT "${TINTCAST_GENERATED_DIR}/embedded_data.s" "${TINTCAST_GENERATED_DIR}/embedded_data.cpp"
+  COMMAND embed "${TINTCAST_DATA_DIR}" "${TINTCAST_GENERATED_DIR}"
+  DEPENDS embed
+  DEPFILE "${TINTCAST_GENERATED_DIR}/embedded_data.d"
+  WORKING_DIRECTORY "${CMAKE_BINARY_DIR}"
+  COMMENT "Embedding ${TINTCAST_DATA_DIR}"
   VERBATIM)
 
 add_library(tintcast_data STATIC
-  "${TINTCAST_GENERATED_DIR}/embedded_data.S"
+  "${TINTCAST_GENERATED_DIR}/embedded_data.s"
   "${TINTCAST_GENERATED_DIR}/embedded_data.cpp")
 target_include_directories(tintcast_data PRIVATE "${PROJECT_SOURCE_DIR}/src")

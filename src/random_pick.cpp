@@ -10,25 +10,10 @@ namespace tintcast {
 
 namespace {
 
-struct GenerationRange {
-  std::uint32_t first;
-  std::uint32_t last;
-};
-
-struct GenerationRow {
-  std::string_view key;
-  GenerationRange range;
-};
-
-constexpr GenerationRow kGenerations[] = {
-    {"1", {1, 151}},   {"2", {152, 251}}, {"3", {252, 386}}, {"4", {387, 493}},
-    {"5", {494, 649}}, {"6", {650, 721}}, {"7", {722, 809}}, {"8", {810, 898}},
-};
-
-// The row index of `key`, by exact comparison, or nullopt.
-std::optional<std::size_t> generation_row(std::string_view key) {
-  for (std::size_t i = 0; i < std::size(kGenerations); ++i) {
-    if (kGenerations[i].key == key) return i;
+// The row index of `key` in `table`, by exact comparison, or nullopt.
+std::optional<std::size_t> generation_row(GenerationTable table, std::string_view key) {
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    if (table[i].key == key) return i;
   }
   return std::nullopt;
 }
@@ -152,15 +137,16 @@ std::optional<ShowError> show_random_pokemon(std::string_view generation, bool s
     if (auto* error = std::get_if<ShowError>(&parsed)) return std::move(*error);
     auto names = catalogue_names(std::get<0>(parsed)->root());
 
-    auto first = generation_row(keys.first);
-    auto last = generation_row(keys.last);
+    const GenerationTable table = context.generations;
+    auto first = generation_row(table, keys.first);
+    auto last = generation_row(table, keys.last);
     if (!first || !last || *first > *last) {
       std::string message = "Invalid generation '";
       message.append(generation).append("'\n");
       refuse(*context.show.out, message, context.show.end);
     }
 
-    std::uint32_t number = generator.uniform_u32(kGenerations[*first].range.first, kGenerations[*last].range.last);
+    std::uint32_t number = generator.uniform_u32(table[*first].range.first, table[*last].range.last);
     if (number == 0 || number > names.size()) {
       fatal_stop("catalogue number " + std::to_string(number) + " lies beyond the " + std::to_string(names.size()) +
                  " catalogue entries");

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string_view>
 
+#include "generation_table.hpp"
 #include "show.hpp"
 
 namespace tintcast {
@@ -70,10 +71,13 @@ struct GenerationKeyRange {
 GenerationKeyRange pick_generation_key(std::string_view generation, RandomGenerator& generator);
 
 // What a random pick needs beyond the show context: the generator to draw
-// from; none means the thread's generator, obtained as the pick's first step.
+// from, where none means the thread's generator, obtained as the pick's first
+// step; and the generation table (the compiled-in one unless a test brings
+// its own).
 struct RandomContext {
   ShowContext show;
   RandomGenerator* generator = nullptr;
+  GenerationTable generations = builtin_generation_table();
 };
 
 // Shows a random entry of the generation(s) `generation` names; an unknown

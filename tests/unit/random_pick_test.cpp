@@ -188,6 +188,60 @@ TEST(RandomPick, TitleAndSizeDoNotChangeThePick) {
   }
 }
 
+// The table is data: a pick over another set draws from that set's own rows,
+// with keys, lists and ranges read against them.
+TEST(RandomPick, DrawsFromTheTableItIsGiven) {
+  constexpr std::string_view kCatalogue =
+      R"([{"name": "a", "forms": ["regular"]}, {"name": "b", "forms": ["regular"]}, {"name": "c", "forms": ["regular"]}])";
+  constexpr GenerationRow kRows[] = {{"1", {1, 1}}, {"late", {3, 3}}};
+  struct Case {
+    std::string_view generation;
+    std::vector<std::uint64_t> script;
+    std::vector<std::string> draws;
+    std::string bytes_start;
+  } cases[] = {
+      {"", {1}, {"u32[1,1]"}, "a (shiny)\n"},
+      {"late", {3}, {"u32[3,3]"}, "c (shiny)\n"},
+      {"1-late", {3}, {"u32[1,3]"}, "c (shiny)\n"},
+      {"late,1", {0, 3}, {"index<2", "u32[3,3]"}, "c (shiny)\n"},
+      {"late-1", {}, {}, "Invalid generation 'late-1'\n"},
+      {"2", {}, {}, "Invalid generation '2'\n"},
+  };
+  for (const auto& c : cases) {
+    ScriptedGenerator generator;
+    generator.script.assign(c.script.begin(), c.script.end());
+    CaptureOutput out;
+    RandomContext context;
+    context.show.out = &out;
+    context.show.end = &testing::throw_process_ended;
+    context.show.catalogue_text = kCatalogue;
+    context.generator = &generator;
+    context.generations = kRows;
+    std::optional<ExitCode> exit;
+    std::optional<ShowError> error;
+    try {
+      error = show_random_pokemon(c.generation, true, true, false, context);
+    } catch (const ProcessEnded& ended) {
+      exit = ended.status;
+    }
+    EXPECT_EQ(generator.draws, c.draws) << c.generation;
+    EXPECT_TRUE(out.bytes().starts_with(c.bytes_start)) << c.generation << ": " << out.bytes().substr(0, 40);
+    EXPECT_EQ(exit.has_value(), c.bytes_start.starts_with("Invalid")) << c.generation;
+  }
+}
+
+TEST(RandomPick, BuiltInTableIsTheEightGenerations) {
+  const GenerationTable table = builtin_generation_table();
+  ASSERT_EQ(table.size(), 8u);
+  const std::uint32_t firsts[] = {1, 152, 252, 387, 494, 650, 722, 810};
+  const std::uint32_t lasts[] = {151, 251, 386, 493, 649, 721, 809, 898};
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    EXPECT_EQ(table[i].key, std::to_string(i + 1));
+    EXPECT_EQ(table[i].range.first, firsts[i]);
+    EXPECT_EQ(table[i].range.last, lasts[i]);
+  }
+}
+
 TEST(RandomPick, NumberBeyondTheCatalogueIsAFatalStop) {
   constexpr std::string_view kShort = R"([{"name": "a", "forms": ["regular"]}])";
   auto run = [&] {

@@ -1,8 +1,17 @@
-// Build-time program: turns data/sprites and data/catalogue.json into an
-// assembly file that lays their bytes into read-only data unchanged (.incbin)
-// and a C++ file that defines the SpriteStore tree over those bytes.
+// Build-time program: turns a data directory (catalogue.json, generations.json
+// and sprites/) into an assembly file that lays the catalogue's and the
+// pictures' bytes into read-only data unchanged (.incbin), and a C++ file that
+// defines the SpriteStore tree over those bytes and the generation table,
+// checked against the catalogue first.
 //
-// usage: embed SPRITES_DIR CATALOGUE_JSON OUT_DIR
+// It walks the directory itself and writes a depfile of everything it read,
+// so no file name passes through CMake or Ninja's own syntax: a picture may be
+// named anything the importer accepts.
+//
+// usage: embed DATA_DIR OUT_DIR
+#include <rapidjson/document.h>
+#include <rapidjson/error/en.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -11,6 +20,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "sprite-import/generations.hpp"
 
 namespace fs = std::filesystem;
 
@@ -29,6 +40,62 @@ struct Dir {
   std::vector<Dir> subdirs;
 };
 
+// Letters, digits and "/._-": bytes that mean nothing but themselves to the
+// assembler and to Ninja.
+bool plain_path_byte(unsigned char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '/' || c == '.' ||
+         c == '_' || c == '-';
+}
+
+// The depfile Ninja reads to know what the generated files were made from.
+// Ninja's depfile syntax can escape a space, "#" and "$" but has no way to
+// write many other bytes a picture's name may hold (";", "|", quotes...), so
+// such a path is given through a symbolic link of a plain name in the build
+// tree: Ninja follows the link and sees the real file's time, and a picture
+// that goes away leaves the link dangling, which Ninja takes as changed.
+class Depfile {
+ public:
+  Depfile(fs::path links, std::string target) : links_(std::move(links)), text_(escape(target) + ":") {
+    fs::remove_all(links_);
+  }
+
+  void add(const fs::path& input) {
+    std::string path = input.string();
+    if (!spellable(path)) {
+      if (count_ == 0) fs::create_directories(links_);
+      fs::path link = links_ / std::to_string(++count_);
+      fs::create_symlink(fs::absolute(input), link);
+      path = link.string();
+      if (!spellable(path)) throw std::runtime_error(path + ": the build directory's path cannot be written in a depfile");
+    }
+    text_ += " \\\n  " + escape(path);
+  }
+
+  std::string text() const { return text_ + "\n"; }
+
+ private:
+  static bool spellable(const std::string& path) {
+    return std::all_of(path.begin(), path.end(), [](char c) {
+      auto byte = static_cast<unsigned char>(c);
+      return plain_path_byte(byte) || byte >= 0x80 || c == ' ' || c == '#' || c == '$' || c == '+' || c == ',' ||
+             c == '~' || c == '=' || c == '@' || c == '%' || c == '!';
+    });
+  }
+  static std::string escape(const std::string& path) {
+    std::string out;
+    for (char c : path) {
+      if (c == ' ' || c == '#') out += '\\';
+      if (c == '$') out += '$';
+      out += c;
+    }
+    return out;
+  }
+
+  fs::path links_;
+  std::string text_;
+  std::size_t count_ = 0;
+};
+
 // Entries in byte order of their names, so the generated tree does not depend
 // on the order in which the file system happens to list a directory.
 std::vector<fs::directory_entry> sorted_entries(const fs::path& dir) {
@@ -38,14 +105,18 @@ std::vector<fs::directory_entry> sorted_entries(const fs::path& dir) {
   return entries;
 }
 
-Dir walk(const fs::path& source, const std::string& relative) {
+// The tree under `source`; every directory and file it holds is added to
+// `depfile`, so a picture that changes, comes or goes embeds again.
+Dir walk(const fs::path& source, const std::string& relative, Depfile& depfile) {
   Dir dir{relative, {}, {}};
+  depfile.add(source);
   for (const auto& entry : sorted_entries(source)) {
     std::string name = entry.path().filename().string();
     std::string path = relative.empty() ? name : relative + "/" + name;
     if (entry.is_directory()) {
-      dir.subdirs.push_back(walk(entry.path(), path));
+      dir.subdirs.push_back(walk(entry.path(), path, depfile));
     } else if (entry.is_regular_file()) {
+      depfile.add(entry.path());
       dir.files.push_back(File{path, entry.path(), 0, entry.file_size()});
     } else {
       throw std::runtime_error(entry.path().string() + ": neither a file nor a directory");
@@ -62,12 +133,19 @@ void assign_offsets(Dir& dir, std::uintmax_t& offset) {
   for (Dir& sub : dir.subdirs) assign_offsets(sub, offset);
 }
 
-// A path as an assembler string: only '"' and '\' need escaping.
+// A path as an assembler string. Every byte but letters, digits and "/._-" is
+// written as an octal escape, so quotes, backslashes, "#", ";" and bytes of
+// UTF-8 reach the assembler as the bytes they are.
 std::string asm_string(const std::string& text) {
   std::string out = "\"";
-  for (char c : text) {
-    if (c == '"' || c == '\\') out += '\\';
-    out += c;
+  for (unsigned char c : text) {
+    if (plain_path_byte(c)) {
+      out += static_cast<char>(c);
+    } else {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\%03o", c);
+      out += buf;
+    }
   }
   return out + "\"";
 }
@@ -122,6 +200,14 @@ std::string emit_dir(std::ostream& s, const Dir& dir, int& counter) {
   return self;
 }
 
+std::string read_file(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  if (!in) throw std::runtime_error(path.string() + ": cannot read");
+  return text.str();
+}
+
 // Writes the content to the file, or, when the file already holds exactly it, only touches the
 // file: the assembler must still run again, as a picture it includes may have changed.
 void write_or_touch(const fs::path& path, const std::string& content) {
@@ -137,28 +223,78 @@ void write_or_touch(const fs::path& path, const std::string& content) {
   if (!out) throw std::runtime_error(path.string() + ": cannot write");
 }
 
+// The number of entries of the catalogue document at `file`, which the
+// generation table's ranges must lie within.
+std::size_t catalogue_entries(const fs::path& file) {
+  const std::string text = read_file(file);
+  rapidjson::Document document;
+  document.Parse(text.data(), text.size());
+  if (document.HasParseError()) {
+    throw std::runtime_error(file.string() + ": invalid JSON at byte " + std::to_string(document.GetErrorOffset()) +
+                             ": " + rapidjson::GetParseError_En(document.GetParseError()));
+  }
+  if (!document.IsArray()) throw std::runtime_error(file.string() + ": the catalogue is not an array");
+  return document.Size();
+}
+
+// The data set's generation table, held to the importer's rules against the
+// catalogue it comes with; a table that breaks one fails the build here.
+tintcast::Generations checked_generations(const fs::path& file, std::size_t entries) {
+  if (!fs::is_regular_file(file)) {
+    throw std::runtime_error(file.string() +
+                             ": missing; the generation table is written by sprite-import beside catalogue.json");
+  }
+  auto parsed = tintcast::parse_generations(read_file(file));
+  if (const auto* why = std::get_if<std::string>(&parsed)) throw std::runtime_error(file.string() + ": " + *why);
+  auto table = std::get<tintcast::Generations>(std::move(parsed));
+  if (auto why = tintcast::check_generations(table, entries)) {
+    throw std::runtime_error(file.string() + ": " + *why);
+  }
+  return table;
+}
+
+void emit_generations(std::ostream& c, const tintcast::Generations& table) {
+  c << "constinit const GenerationRow kGenerationRows[] = {\n";
+  for (const auto& row : table) {
+    c << "  {" << cpp_string(row.key) << ", {" << row.first << "u, " << row.last << "u}},\n";
+  }
+  c << "};\n";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::cerr << "usage: embed SPRITES_DIR CATALOGUE_JSON OUT_DIR\n";
+  if (argc != 3) {
+    std::cerr << "usage: embed DATA_DIR OUT_DIR\n";
     return 2;
   }
   try {
-    fs::path sprites = argv[1];
-    fs::path catalogue = argv[2];
-    fs::path out_dir = argv[3];
+    const fs::path data = argv[1];
+    const fs::path out_dir = argv[2];
+    const fs::path sprites = data / "sprites";
+    const fs::path catalogue = data / "catalogue.json";
+    const fs::path generations = data / tintcast::kGenerationsFile;
+    if (!fs::is_directory(data)) throw std::runtime_error(data.string() + ": not a directory");
     if (!fs::is_directory(sprites)) throw std::runtime_error(sprites.string() + ": not a directory");
     if (!fs::is_regular_file(catalogue)) throw std::runtime_error(catalogue.string() + ": not a file");
     fs::create_directories(out_dir);
 
-    Dir root = walk(sprites, "");
+    // Ninja runs this in the top of the build tree and names the outputs
+    // relative to it.
+    const fs::path assembly = out_dir / "embedded_data.s";
+    Depfile depfile(out_dir / "depfile-links", fs::relative(fs::absolute(assembly)).string());
+    depfile.add(data);  // catches a generations.json that comes or goes
+    depfile.add(catalogue);
+    if (fs::exists(generations)) depfile.add(generations);
+
+    const tintcast::Generations table = checked_generations(generations, catalogue_entries(catalogue));
+    Dir root = walk(sprites, "", depfile);
     std::uintmax_t total = 0;
     assign_offsets(root, total);
     std::uintmax_t catalogue_size = fs::file_size(catalogue);
 
     std::ostringstream s;
-    s << "/* Generated by tools/embed from " << sprites.string() << "; do not edit. */\n"
+    s << "/* Generated by tools/embed from the data directory; do not edit. */\n"
       << "  .section .rodata.tintcast_data,\"a\",@progbits\n"
       << "  .globl tintcast_catalogue_text\n  .type tintcast_catalogue_text, @object\n"
       << "  .p2align 4\ntintcast_catalogue_text:\n"
@@ -173,21 +309,28 @@ int main(int argc, char** argv) {
     s << "  .size tintcast_sprite_blob, " << total << "\n"
       << "  .byte 0\n"
       << "  .section .note.GNU-stack,\"\",@progbits\n";
-    write_or_touch(out_dir / "embedded_data.S", s.str());
+    write_or_touch(assembly, s.str());
 
     std::ostringstream c;
-    c << "// Generated by tools/embed from " << sprites.string() << "; do not edit.\n"
-      << "#include <string_view>\n#include \"catalogue.hpp\"\n#include \"sprite_store.hpp\"\n\n"
+    c << "// Generated by tools/embed from the data directory; do not edit.\n"
+      << "#include <string_view>\n#include \"catalogue.hpp\"\n#include \"generation_table.hpp\"\n"
+      << "#include \"sprite_store.hpp\"\n\n"
       << "extern \"C\" const char tintcast_catalogue_text[" << catalogue_size << "];\n"
       << "extern \"C\" const char tintcast_sprite_blob[" << (total == 0 ? 1 : total) << "];\n\n"
       << "namespace tintcast {\nnamespace {\n";
     int counter = 0;
     std::string root_name = emit_dir(c, root, counter);
+    emit_generations(c, table);
     c << "}  // namespace\n\n"
       << "const SpriteStore& builtin_sprite_store() { return " << root_name << "; }\n\n"
       << "std::string_view builtin_catalogue_text() { return {tintcast_catalogue_text, " << catalogue_size
-      << "}; }\n\n}  // namespace tintcast\n";
+      << "}; }\n\n"
+      << "GenerationTable builtin_generation_table() { return kGenerationRows; }\n\n}  // namespace tintcast\n";
     write_or_touch(out_dir / "embedded_data.cpp", c.str());
+    // Written last: what Ninja will compare the outputs' time with next time.
+    std::ofstream deps(out_dir / "embedded_data.d", std::ios::binary | std::ios::trunc);
+    deps << depfile.text();
+    if (!deps.flush()) throw std::runtime_error((out_dir / "embedded_data.d").string() + ": cannot write");
   } catch (const std::exception& e) {
     std::cerr << "embed: " << e.what() << "\n";
     return 1;

@@ -1,0 +1,86 @@
+// The generation table's rules, which the importer and the embedding step
+// both hold a table to: each broken rule is refused with its reason, and a
+// written table reads back as itself.
+#include "sprite-import/generations.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace tintcast {
+namespace {
+
+TEST(Generations, CheckRefusesEachBrokenRule) {
+  struct Case {
+    Generations table;
+    std::size_t entries;
+    std::string why;  // a piece of the reason; empty when the table is sound
+  } cases[] = {
+      {{{"1", 1, 3, ""}}, 3, ""},
+      {{{"1", 1, 1, ""}, {"late_2", 3, 5, "Late"}}, 5, ""},  // a gap is allowed
+      {{}, 3, "holds no generation"},
+      {{{"1", 1, 4, ""}}, 3, "reaches beyond the 3 catalogue entries"},
+      {{{"1", 0, 2, ""}}, 3, "does not run from a first catalogue number of 1"},
+      {{{"1", 3, 2, ""}}, 3, "does not run from"},
+      {{{"1", 2, 3, ""}, {"2", 1, 1, ""}}, 3, "does not come after that of generation \"1\""},
+      {{{"1", 1, 2, ""}, {"2", 2, 3, ""}}, 3, "does not come after"},
+      {{{"1", 1, 1, ""}, {"1", 2, 2, ""}}, 3, "\"1\" is listed twice"},
+      {{{"2", 1, 3, ""}}, 3, "no generation has the key \"1\""},
+      {{{"1", 1, 1, ""}, {"", 2, 2, ""}}, 3, "empty key"},
+      {{{"1", 1, 1, ""}, {"a-b", 2, 2, ""}}, 3, "letters, digits and \"_\""},
+      {{{"1", 1, 1, ""}, {"a,b", 2, 2, ""}}, 3, "letters, digits and \"_\""},
+      {{{"1", 1, 1, ""}, {"a b", 2, 2, ""}}, 3, "letters, digits and \"_\""},
+      {{{"1", 1, 1, "tab\there"}}, 3, "control character"},
+  };
+  for (const auto& c : cases) {
+    auto why = check_generations(c.table, c.entries);
+    if (c.why.empty()) {
+      EXPECT_FALSE(why) << *why;
+    } else {
+      ASSERT_TRUE(why) << c.why;
+      EXPECT_NE(why->find(c.why), std::string::npos) << *why;
+    }
+  }
+}
+
+TEST(Generations, ParseRefusesDocumentsOfTheWrongShape) {
+  struct Case {
+    std::string_view text;
+    std::string why;
+  } cases[] = {
+      {"{\"1\": [1, 2]}", "not an array"},
+      {"[", "invalid JSON at byte 1"},
+      {"[1]", "generation 1 is not an object"},
+      {R"([{"key": 1, "first": 1, "last": 2}])", "\"key\" is not a string"},
+      {R"([{"key": "1", "first": "1", "last": 2}])", "\"first\" is not a catalogue number"},
+      {R"([{"key": "1", "first": 1, "last": -2}])", "\"last\" is not a catalogue number"},
+      {R"([{"key": "1", "first": 1, "last": 2.5}])", "\"last\" is not a catalogue number"},
+      {R"([{"key": "1", "first": 1}])", "must have the members"},
+      {R"([{"key": "1", "first": 1, "last": 2, "name": "x"}])", "unknown member \"name\""},
+      {R"([{"key": "1", "first": 1, "last": 2, "label": ""}])", "\"label\" is empty"},
+      {"[{\"key\": \"\xff\", \"first\": 1, \"last\": 2}]", "invalid JSON"},
+  };
+  for (const auto& c : cases) {
+    auto parsed = parse_generations(c.text);
+    ASSERT_TRUE(std::holds_alternative<std::string>(parsed)) << c.text;
+    EXPECT_NE(std::get<std::string>(parsed).find(c.why), std::string::npos) << std::get<std::string>(parsed);
+  }
+}
+
+TEST(Generations, WrittenTableReadsBackAsItself) {
+  const Generations tables[] = {
+      pokesprite_generations(),
+      single_generation(2),
+      {{"1", 1, 2, "Quote \" and backslash \\ and é"}, {"B_2", 5, 9, ""}},
+  };
+  for (const Generations& table : tables) {
+    auto parsed = parse_generations(generations_json(table));
+    ASSERT_TRUE(std::holds_alternative<Generations>(parsed)) << std::get<std::string>(parsed);
+    EXPECT_EQ(std::get<Generations>(parsed), table);
+  }
+  EXPECT_FALSE(check_generations(pokesprite_generations(), 905));
+  EXPECT_EQ(generations_json(single_generation(2)), "[\n  {\"key\": \"1\", \"first\": 1, \"last\": 2}\n]");
+}
+
+}  // namespace
+}  // namespace tintcast
