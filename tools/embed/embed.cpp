@@ -228,7 +228,7 @@ void write_or_touch(const fs::path& path, const std::string& content) {
 std::size_t catalogue_entries(const fs::path& file) {
   const std::string text = read_file(file);
   rapidjson::Document document;
-  document.Parse(text.data(), text.size());
+  document.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
   if (document.HasParseError()) {
     throw std::runtime_error(file.string() + ": invalid JSON at byte " + std::to_string(document.GetErrorOffset()) +
                              ": " + rapidjson::GetParseError_En(document.GetParseError()));
