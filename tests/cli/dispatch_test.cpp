@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "run.hpp"
+#include "support/expected.hpp"
 
 namespace tintcast::testing {
 namespace {
@@ -33,9 +34,7 @@ TEST(Dispatch, ListWinsOverEverythingElse) {
   RunResult plain = run_tintcast({"--list"});
   ASSERT_EQ(plain.status, 0);
   EXPECT_TRUE(plain.out.starts_with("bulbasaur\nivysaur\n"));
-  EXPECT_TRUE(plain.out.ends_with("enamorus\n-------------------\nTotal: 905 Pok\xC3\xA9mons\n"
-                                  "Use the --name flag to view a specific Pok\xC3\xA9mon\n"
-                                  "Tip: Use `grep` to search for a specific Pok\xC3\xA9mon\n"));
+  EXPECT_TRUE(plain.out.ends_with("enamorus\n" + listing_footer(905)));
   for (const std::vector<std::string>& args :
        {std::vector<std::string>{"-l"}, {"--list", "--shiny", "--big", "--no-title"},
         {"--list", "--name", "nosuchname", "-r", "9", "-f", "x"}, {"-sbl"}, {"--random", "3", "--form", "x", "-l"}}) {

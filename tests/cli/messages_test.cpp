@@ -6,34 +6,12 @@
 #include <unistd.h>
 
 #include "run.hpp"
+#include "support/expected.hpp"
 
 namespace tintcast::testing {
 namespace {
 
-const std::string kHelp =
-    "tintcast \n"
-    "CLI utility to print out unicode image of a pokemon in your shell\n"
-    "\n"
-    "USAGE:\n"
-    "    tintcast [FLAGS] [OPTIONS]\n"
-    "\n"
-    "FLAGS:\n"
-    "    -b, --big         Show a larger version of the sprite\n"
-    "    -h, --help        Prints help information\n"
-    "    -l, --list        Print list of all pokemon\n"
-    "        --no-title    Do not display pokemon name\n"
-    "    -s, --shiny       Show the shiny version of the pokemon instead\n"
-    "    -V, --version     Prints version information\n"
-    "\n"
-    "OPTIONS:\n"
-    "    -f, --form <FORM>            Show an alternate form of a pokemon\n"
-    "    -n, --name <POKEMON NAME>    Select pokemon by name. Generally spelled like in the games.\n"
-    "    -r, --random <GENERATION>    Show a random pokemon. This flag can optionally be followed by a generation "
-    "number or\n"
-    "                                 range (1-8) to show random pokemon from a specific generation or range of "
-    "generations.\n"
-    "                                 The generations can be provided as a continuous range (eg. 1-3) or as a list of\n"
-    "                                 generations (1,3,6)\n";
+const std::string kHelp = expected_help_screen();
 
 TEST(Messages, HelpAndVersion) {
   for (const char* flag : {"-h", "--help"}) {
@@ -103,8 +81,7 @@ TEST(Messages, InvocationNameComesFromArgumentZero) {
   RunResult error = run_tintcast({"pikachu"}, via_link);
   EXPECT_NE(error.err.find("\n    pc [FLAGS] [OPTIONS]\n"), std::string::npos) << error.err;
   RunResult help = run_tintcast({"--help"}, via_link);
-  EXPECT_TRUE(help.out.starts_with("tintcast \n"));
-  EXPECT_NE(help.out.find("\n    pc [FLAGS] [OPTIONS]\n"), std::string::npos);
+  EXPECT_EQ(help.out, expected_help_screen("pc"));
   EXPECT_EQ(run_tintcast({"-V"}, via_link).out, "tintcast \n");
   std::filesystem::remove_all(dir);
 

@@ -13,6 +13,7 @@
 
 #include "cli/run.hpp"
 #include "sprite-import/render.hpp"
+#include "sprite_path.hpp"
 #include "sprite_store.hpp"
 
 namespace tintcast {
@@ -210,14 +211,15 @@ TEST(Terminal, EveryStoredTextShowsItsGridInBothSizes) {
   Terminal term;
   const SpriteStore& store = builtin_sprite_store();
   std::size_t rendered = 0;
-  for (std::string_view variant : {"regular", "shiny"}) {
-    const SpriteDir* large_dir = subdir(store, "large");
+  for (bool shiny : {false, true}) {
+    const std::string_view variant = sprite_variant(shiny);
+    const SpriteDir* large_dir = subdir(store, sprite_size(true));
     ASSERT_NE(large_dir, nullptr);
-    const SpriteDir* leaf = subdir(*large_dir, "large/" + std::string(variant));
+    const SpriteDir* leaf = subdir(*large_dir, std::string(sprite_size(true)) + "/" + std::string(variant));
     ASSERT_NE(leaf, nullptr);
     for (const SpriteFile& large : leaf->files) {
       const std::string stem(large.path.substr(leaf->path.size() + 1));
-      const SpriteFile* small = find_file(store, "small/" + std::string(variant) + "/" + stem);
+      const SpriteFile* small = find_file(store, sprite_path(sprite_size(false), variant, stem));
       ASSERT_NE(small, nullptr) << stem;
       Grid large_grid;
       Grid small_grid;

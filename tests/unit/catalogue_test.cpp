@@ -1,12 +1,16 @@
 // The catalogue: facts of the shipped document, the two parse-failure kinds,
 // and every shape fault on small documents.
 #include "catalogue.hpp"
-#include "support/parse.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <vector>
+
+#include "support/catalogues.hpp"
+#include "support/parse.hpp"
 
 namespace tintcast {
 namespace {
@@ -14,7 +18,21 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::ExitedWithCode;
 
+using namespace std::string_literals;
+using testing::kDeep;
+using testing::kNulCatalogue;
+using testing::kNulForm;
+using testing::kNulKeyCatalogue;
+using testing::kNulName;
+using testing::numbered_catalogue;
 using testing::parse_ok;
+using testing::repeat;
+
+std::vector<std::string_view> walked(const rapidjson::Value& document) {
+  std::vector<std::string_view> names;
+  walk_listed_names(document, [&](std::string_view name) { names.push_back(name); });
+  return names;
+}
 
 TEST(BuiltinCatalogue, HoldsTheNationalListInOrder) {
   auto catalogue = parse_ok(builtin_catalogue_text());
@@ -119,26 +137,12 @@ TEST(ParseCatalogue, AcceptsAnyLayoutAndSurroundingSpace) {
   EXPECT_THAT(catalogue_names(catalogue->root()), ElementsAre("a"));
 }
 
-// A catalogue of 900 entries whose element 500 lacks its name.
-std::string catalogue_with_nameless_500() {
-  std::string text = "[";
-  for (int i = 1; i <= 900; ++i) {
-    if (i > 1) text += ",";
-    if (i == 500)
-      text += R"({"forms": ["regular"]})";
-    else
-      text += R"({"name": "n)" + std::to_string(i) + R"(", "forms": ["regular"]})";
-  }
-  return text + "]";
-}
-
 TEST(CatalogueShape, NamelessEntryStopsNamesButNotTheListing) {
-  auto catalogue = parse_ok(catalogue_with_nameless_500());
+  auto catalogue = parse_ok(numbered_catalogue(900, 500));
   ASSERT_TRUE(catalogue);
   EXPECT_EXIT(catalogue_names(catalogue->root()), ExitedWithCode(101), "catalogue entry 500 has no string member");
   EXPECT_EXIT(forms_of(catalogue->root(), "n1"), ExitedWithCode(101), "catalogue entry 500");
-  std::vector<std::string_view> listed;
-  walk_listed_names(catalogue->root(), [&](std::string_view name) { listed.push_back(name); });
+  const std::vector<std::string_view> listed = walked(catalogue->root());
   EXPECT_EQ(listed.size(), 899u);
   EXPECT_EQ(listed.front(), "n1");
   EXPECT_EQ(listed.back(), "n900");
@@ -156,9 +160,7 @@ class CatalogueShapeTable : public ::testing::TestWithParam<ShapeCase> {};
 TEST_P(CatalogueShapeTable, ListingSkipsWhatNamesRefuse) {
   auto catalogue = parse_ok(GetParam().document);
   ASSERT_TRUE(catalogue);
-  std::vector<std::string_view> listed;
-  walk_listed_names(catalogue->root(), [&](std::string_view name) { listed.push_back(name); });
-  EXPECT_EQ(listed, GetParam().listed);
+  EXPECT_EQ(walked(catalogue->root()), GetParam().listed);
   if (GetParam().names_stop) {
     EXPECT_EXIT(catalogue_names(catalogue->root()), ExitedWithCode(101), "^tintcast: catalogue ");
   } else {
@@ -195,6 +197,97 @@ TEST(FormsOf, ReadsFormsOfMatchingEntriesOnly) {
   EXPECT_EXIT(forms_of(doc, "bulbasaur"), ExitedWithCode(101), "entry 1 has no array member \"forms\"");
   EXPECT_EXIT(forms_of(doc, "eevee"), ExitedWithCode(101), "entry 3 has no array member \"forms\"");
   EXPECT_EXIT(forms_of(doc, "mew"), ExitedWithCode(101), "entry 4 has a form that is not a string");
+}
+
+
+// --- damaged documents: size, depth, NUL bytes, escapes that are not text -------
+
+TEST(HugeCatalogue, EveryOneOfAHundredThousandEntriesIsNamed) {
+  auto catalogue = parse_ok(numbered_catalogue(100'000));
+  ASSERT_TRUE(catalogue);
+  auto names = catalogue_names(catalogue->root());
+  ASSERT_EQ(names.size(), 100'000u);
+  EXPECT_EQ(names.front(), "n1");
+  EXPECT_EQ(names.back(), "n100000");
+  EXPECT_THAT(forms_of(catalogue->root(), "n100000"), ElementsAre("regular", "x"));
+}
+
+struct DeepCase {
+  const char* name;
+  std::string text;
+  std::optional<ShowErrorKind> failure;  // nothing: the text parses
+  std::size_t walked;                    // names the listing walk gives
+};
+
+std::vector<DeepCase> deep_cases() {
+  return {
+      {"UnclosedArrays", repeat("[", kDeep), ShowErrorKind::UnexpectedEof, 0},
+      {"UnclosedObjects", repeat(R"({"a":)", kDeep), ShowErrorKind::UnexpectedEof, 0},
+      {"ClosedArrays", repeat("[", kDeep) + repeat("]", kDeep), std::nullopt, 0},
+      {"ClosedObjects", repeat(R"({"a":)", kDeep) + "1" + repeat("}", kDeep), std::nullopt, 0},
+      {"OneTooManyClosings", repeat("[", kDeep) + repeat("]", kDeep + 1), ShowErrorKind::InvalidData, 0},
+      {"DeepFormsOfAnEntry", R"([{"name": "a", "forms": )" + repeat("[", kDeep) + repeat("]", kDeep) + "}]",
+       std::nullopt, 1},
+  };
+}
+
+TEST(DeepCatalogue, MillionLevelsNeitherOverflowTheStackNorPassForEntries) {
+  for (const DeepCase& c : deep_cases()) {
+    SCOPED_TRACE(c.name);
+    auto parsed = parse_catalogue(c.text);
+    if (c.failure) {
+      ASSERT_TRUE(std::holds_alternative<ShowError>(parsed));
+      EXPECT_EQ(std::get<ShowError>(parsed).kind, *c.failure) << std::get<ShowError>(parsed).message;
+      continue;
+    }
+    ASSERT_TRUE(std::holds_alternative<std::unique_ptr<Catalogue>>(parsed)) << std::get<ShowError>(parsed).message;
+    // Only the top level is ever walked: a nested array is no entry.
+    EXPECT_EQ(walked(std::get<0>(parsed)->root()).size(), c.walked);
+  }
+}
+
+TEST(DeepCatalogue, QueriesRefuseWhatIsNestedInsteadOfDescending) {
+  auto arrays = parse_ok(repeat("[", kDeep) + repeat("]", kDeep));
+  ASSERT_TRUE(arrays);
+  EXPECT_EXIT(catalogue_names(arrays->root()), ExitedWithCode(101), "catalogue entry 1 has no string member");
+  auto forms = parse_ok(R"([{"name": "a", "forms": )" + repeat("[", kDeep) + repeat("]", kDeep) + "}]");
+  ASSERT_TRUE(forms);
+  EXPECT_EXIT(forms_of(forms->root(), "a"), ExitedWithCode(101), "entry 1 has a form that is not a string");
+}
+
+TEST(NulInNames, NamesAndFormsKeepEveryByte) {
+  auto catalogue = parse_ok(kNulCatalogue);
+  ASSERT_TRUE(catalogue);
+  const auto& doc = catalogue->root();
+  EXPECT_THAT(catalogue_names(doc), ElementsAre(std::string_view(kNulName), "a"));
+  EXPECT_THAT(walked(doc), ElementsAre(std::string_view(kNulName), "a"));
+  EXPECT_THAT(forms_of(doc, "a"), ElementsAre("regular", "z"));
+  EXPECT_THAT(forms_of(doc, kNulName), ElementsAre("regular", std::string_view(kNulForm)));
+  EXPECT_TRUE(forms_of(doc, "a\0"s).empty());
+}
+
+TEST(NulInNames, KeyWithANulIsNotTheNameMember) {
+  auto catalogue = parse_ok(kNulKeyCatalogue);
+  ASSERT_TRUE(catalogue);
+  EXPECT_THAT(walked(catalogue->root()), ElementsAre("c"));
+  EXPECT_EXIT(catalogue_names(catalogue->root()), ExitedWithCode(101), "catalogue entry 1 has no string member");
+}
+
+// RapidJSON refuses a lone high surrogate escape but decodes a lone low one
+// into the bytes ED B0 80, which are not UTF-8: the listing would print them.
+TEST(ParseCatalogue, LoneLowSurrogateEscapeIsInvalidDataNotBytesThatAreNotUtf8) {
+  for (const char* text : {R"(["\udc00"])", R"([{"name": "a\uDFFFb", "forms": ["regular"]}])",
+                           R"({"\udc00": 1})", R"(["\ud83d\ude00\ude00"])", R"(["\u00e9\udc00"])"}) {
+    auto parsed = parse_catalogue(text);
+    ASSERT_TRUE(std::holds_alternative<ShowError>(parsed)) << text;
+    EXPECT_EQ(std::get<ShowError>(parsed).kind, ShowErrorKind::InvalidData) << text;
+  }
+  // A pair is one character; an escaped backslash before "udc00" is no escape.
+  auto pair = parse_ok(R"(["\ud83d\ude00", "\\udc00", "\\\ud83d\ude00"])");
+  ASSERT_TRUE(pair);
+  EXPECT_EQ(std::string_view(pair->root()[0].GetString()), "\xF0\x9F\x98\x80");
+  EXPECT_EQ(std::string_view(pair->root()[1].GetString()), "\\udc00");
+  EXPECT_EQ(std::string_view(pair->root()[2].GetString()), "\\\xF0\x9F\x98\x80");
 }
 
 }  // namespace

@@ -1,21 +1,23 @@
 // The listing: the shipped catalogue's 909 lines, and the totals of
-// documents that lack names or are not arrays.
+// documents that lack names, are not arrays or are damaged.
 #include "listing.hpp"
 
 #include <gtest/gtest.h>
 
 #include <sstream>
 
+#include "output.hpp"
 #include "support/capture.hpp"
+#include "support/catalogues.hpp"
+#include "support/expected.hpp"
 
 namespace tintcast {
 namespace {
 
 using ::testing::ExitedWithCode;
-
-const std::string kFooterTail =
-    " Pok\xC3\xA9mons\nUse the --name flag to view a specific Pok\xC3\xA9mon\n"
-    "Tip: Use `grep` to search for a specific Pok\xC3\xA9mon\n";
+using testing::kDeep;
+using testing::listing_footer;
+using testing::repeat;
 
 std::string listed(std::string_view catalogue) {
   testing::CaptureOutput out;
@@ -35,25 +37,44 @@ TEST(ListPokemon, ShippedCatalogue) {
   EXPECT_EQ(lines[249], "ho-oh");
   EXPECT_EQ(lines[904], "enamorus");
   EXPECT_EQ(lines[905], std::string(19, '-'));
-  EXPECT_TRUE(text.ends_with("\nTotal: 905" + kFooterTail));
+  EXPECT_TRUE(text.ends_with("\nenamorus\n" + listing_footer(905)));
 }
 
 TEST(ListPokemon, TotalsCountOnlyNamedEntries) {
   struct Case {
-    const char* document;
+    std::string document;
     std::string expected;
   } cases[] = {
-      {R"({"name": "a", "forms": ["regular"]})", "-------------------\nTotal: 0" + kFooterTail},
-      {"[]", "-------------------\nTotal: 0" + kFooterTail},
-      {R"([{"name": "a"}, {"forms": ["regular"]}, {"name": "c"}])", "a\nc\n-------------------\nTotal: 2" + kFooterTail},
-      {R"([{"name": "x y"}, 3, {"name": ["z"]}, {"name": "x y"}])", "x y\nx y\n-------------------\nTotal: 2" + kFooterTail},
+      {R"({"name": "a", "forms": ["regular"]})", listing_footer(0)},
+      {"[]", listing_footer(0)},
+      {R"([{"name": "a"}, {"forms": ["regular"]}, {"name": "c"}])", "a\nc\n" + listing_footer(2)},
+      {R"([{"name": "x y"}, 3, {"name": ["z"]}, {"name": "x y"}])", "x y\nx y\n" + listing_footer(2)},
+      // Damaged documents: nesting is no entry, NUL bytes stay, a key is "name" only whole.
+      {repeat("[", kDeep) + repeat("]", kDeep), listing_footer(0)},
+      {std::string(testing::kNulCatalogue), testing::kNulName + "\na\n" + listing_footer(2)},
+      {std::string(testing::kNulKeyCatalogue), "c\n" + listing_footer(1)},
   };
-  for (const auto& c : cases) EXPECT_EQ(listed(c.document), c.expected) << c.document;
+  for (const auto& c : cases) EXPECT_EQ(listed(c.document), c.expected) << c.document.substr(0, 80);
 }
 
+TEST(ListPokemon, HundredThousandEntriesAreListedAndCounted) {
+  const std::string listing = listed(testing::numbered_catalogue(100'000));
+  EXPECT_TRUE(listing.starts_with("n1\nn2\n"));
+  EXPECT_TRUE(listing.ends_with("\nn100000\n" + listing_footer(100'000)));
+}
+
+// Writes what it is given to standard error, so a death test sees it ahead of
+// the fatal-stop diagnostic.
+class StderrOutput final : public Output {
+ public:
+  void write(std::string_view bytes) override { (void)write_stderr(bytes); }
+  void flush() override {}
+};
+
 TEST(ListPokemon, UnparsableCatalogueIsAFatalStopWithNothingWritten) {
-  EXPECT_EXIT(listed("[{\"name\": "), ExitedWithCode(101), "^tintcast: unexpected end of input: ");
-  EXPECT_EXIT(listed("[1 2]"), ExitedWithCode(101), "^tintcast: invalid data: ");
+  StderrOutput out;
+  EXPECT_EXIT(list_pokemon(out, "[{\"name\": "), ExitedWithCode(101), "^tintcast: unexpected end of input: [^\n]*\n$");
+  EXPECT_EXIT(list_pokemon(out, "[1 2]"), ExitedWithCode(101), "^tintcast: invalid data: [^\n]*\n$");
 }
 
 }  // namespace

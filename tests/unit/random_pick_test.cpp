@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "sprite_path.hpp"
 #include "support/capture.hpp"
 
 namespace tintcast {
@@ -56,28 +57,51 @@ struct Pick {
 
 std::uint64_t real(double value) { return std::bit_cast<std::uint64_t>(value); }
 
-Pick pick(std::string_view generation, std::vector<std::uint64_t> script, bool shiny = false, bool title = true,
-          bool big = false) {
+// One call of show_random_pokemon with a scripted generator, its output
+// captured and its user-error exit turned into the `exit` of the result.
+struct PickRun {
+  std::string_view generation;
+  std::vector<std::uint64_t> script;
+  bool shiny = false;
+  bool title = true;
+  bool big = false;
+  std::string_view catalogue = builtin_catalogue_text();
+};
+
+Pick pick(const PickRun& run) {
   ScriptedGenerator generator;
-  generator.script.assign(script.begin(), script.end());
+  generator.script.assign(run.script.begin(), run.script.end());
   CaptureOutput out;
   RandomContext context;
   context.show.out = &out;
+  context.show.catalogue_text = run.catalogue;
   context.show.end = &testing::throw_process_ended;
   context.generator = &generator;
   Pick result;
   try {
-    result.error = show_random_pokemon(generation, title, shiny, big, context);
+    result.error = show_random_pokemon(run.generation, run.title, run.shiny, run.big, context);
   } catch (const ProcessEnded& ended) {
     result.exit = ended.status;
   }
   result.bytes = out.bytes();
   result.draws = generator.draws;
-  EXPECT_TRUE(generator.script.empty()) << "unused draws for '" << generation << "'";
+  EXPECT_TRUE(generator.script.empty()) << "unused draws for '" << run.generation << "'";
   return result;
 }
 
+Pick pick(std::string_view generation, std::vector<std::uint64_t> script, bool shiny = false, bool title = true,
+          bool big = false) {
+  return pick(PickRun{generation, std::move(script), shiny, title, big});
+}
+
 std::string title_of(const Pick& p) { return p.bytes.substr(0, p.bytes.find('\n')); }
+
+// The compiled-in text at `path`.
+std::string sprite_text(std::string_view path) {
+  const SpriteFile* file = find_file(builtin_sprite_store(), path);
+  if (file == nullptr) throw std::runtime_error("no sprite " + std::string(path));
+  return std::string(file->data);
+}
 
 TEST(PickGenerationKey, TableOfTexts) {
   struct Case {
@@ -149,10 +173,10 @@ TEST(RandomPick, DrawsInOrderFromTheRow) {
 
 TEST(RandomPick, ShinyPickLooksLikeShowWithShiny) {
   Pick p = pick("1", {25, real(0.0)});
-  std::string expected = "pikachu (shiny)\n" + std::string(find_file(builtin_sprite_store(), "small/shiny/pikachu")->data) + "\n";
+  std::string expected = "pikachu (shiny)\n" + sprite_text("small/shiny/pikachu") + "\n";
   EXPECT_EQ(p.bytes, expected);
   Pick big = pick("1", {25, real(0.5)}, false, false, true);
-  EXPECT_EQ(big.bytes, std::string(find_file(builtin_sprite_store(), "large/regular/pikachu")->data) + "\n");
+  EXPECT_EQ(big.bytes, sprite_text("large/regular/pikachu") + "\n");
 }
 
 TEST(RandomPick, UnknownGenerationPrintsTheWholeText) {
@@ -181,8 +205,8 @@ TEST(RandomPick, TitleAndSizeDoNotChangeThePick) {
     for (bool big : {false, true}) {
       Pick p = pick("5", {601, real(0.001)}, false, title, big);
       EXPECT_EQ(p.draws, (std::vector<std::string>{"u32[494,649]", "real"}));
-      std::string path = std::string(big ? "large" : "small") + "/shiny/" + "klinklang";
-      std::string expected = (title ? "klinklang (shiny)\n" : "") + std::string(find_file(builtin_sprite_store(), path)->data) + "\n";
+      const std::string path = sprite_path(sprite_size(big), sprite_variant(true), "klinklang");
+      std::string expected = (title ? "klinklang (shiny)\n" : "") + sprite_text(path) + "\n";
       EXPECT_EQ(p.bytes, expected);
     }
   }
@@ -243,18 +267,8 @@ TEST(RandomPick, BuiltInTableIsTheEightGenerations) {
 }
 
 TEST(RandomPick, NumberBeyondTheCatalogueIsAFatalStop) {
-  constexpr std::string_view kShort = R"([{"name": "a", "forms": ["regular"]}])";
-  auto run = [&] {
-    ScriptedGenerator generator;
-    generator.script = {5};
-    CaptureOutput out;
-    RandomContext context;
-    context.show.out = &out;
-    context.show.catalogue_text = kShort;
-    context.generator = &generator;
-    show_random_pokemon("1", true, true, false, context);
-  };
-  EXPECT_EXIT(run(), ExitedWithCode(101), "catalogue number 5 lies beyond the 1 catalogue entries");
+  const PickRun run{"1", {5}, true, true, false, R"([{"name": "a", "forms": ["regular"]}])"};
+  EXPECT_EXIT(pick(run), ExitedWithCode(101), "catalogue number 5 lies beyond the 1 catalogue entries");
 }
 
 bool failing_entropy(void*, std::size_t) { return false; }
@@ -265,17 +279,12 @@ TEST(Xoshiro256, EntropySourceThatFailsIsAFatalStop) {
 }
 
 TEST(RandomPick, UnparsableCatalogueIsReturnedBeforeTheNumberIsDrawn) {
-  ScriptedGenerator generator;
-  CaptureOutput out;
-  RandomContext context;
-  context.show.out = &out;
-  context.show.catalogue_text = "[";
-  context.generator = &generator;
-  auto error = show_random_pokemon("9", true, false, false, context);
-  ASSERT_TRUE(error);
-  EXPECT_EQ(error->kind, ShowErrorKind::UnexpectedEof);
-  EXPECT_TRUE(generator.draws.empty());
-  EXPECT_EQ(out.bytes(), "");
+  Pick p = pick(PickRun{"9", {}, false, true, false, "["});
+  ASSERT_TRUE(p.error);
+  EXPECT_EQ(p.error->kind, ShowErrorKind::UnexpectedEof);
+  EXPECT_TRUE(p.draws.empty());
+  EXPECT_EQ(p.bytes, "");
+  EXPECT_FALSE(p.exit);
 }
 
 TEST(ThreadGenerator, IsSeededFromTheSystemAndDiffersBetweenSeeds) {

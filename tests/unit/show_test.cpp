@@ -6,11 +6,14 @@
 
 #include <string>
 
+#include "sprite_path.hpp"
 #include "support/capture.hpp"
+#include "support/catalogues.hpp"
 
 namespace tintcast {
 namespace {
 
+using namespace std::string_literals;
 using testing::CaptureOutput;
 using testing::ProcessEnded;
 using ::testing::ExitedWithCode;
@@ -87,15 +90,12 @@ TEST(ShowByName, EveryStemInEverySizeAndVariantPrintsItsStoredText) {
   for (std::string_view name : catalogue_names(doc)) {
     for (std::string_view form : forms_of(doc, name)) {
       std::optional<std::string_view> asked;
-      std::string stem(name);
-      if (form != "regular") {
-        asked = form;
-        stem += "-" + std::string(form);
-      }
+      if (form != kRegularForm) asked = form;
+      const std::string stem = sprite_stem(name, form);
       for (bool big : {false, true}) {
         for (bool shiny : {false, true}) {
           Shown result = show(name, false, shiny, big, asked);
-          std::string path = std::string(big ? "large/" : "small/") + (shiny ? "shiny/" : "regular/") + stem;
+          const std::string path = sprite_path(sprite_size(big), sprite_variant(shiny), stem);
           ASSERT_FALSE(result.error) << path;
           ASSERT_EQ(result.bytes, sprite(path) + "\n") << path;
           ++shown;
@@ -166,39 +166,105 @@ TEST(ShowByName, RepeatedNamesJoinTheirForms) {
   EXPECT_EQ(ended.output, "Invalid form 'z' for pokemon alpha\nAvailable alternate forms are\n- x\n- y\n- x\n");
 }
 
-TEST(ShowByName, MissingSpriteIsNotFoundAfterTheTitle) {
-  Shown shown = show("beta", true, true, false, std::nullopt, fixture());
-  ASSERT_TRUE(shown.error);
-  EXPECT_EQ(shown.error->kind, ShowErrorKind::NotFound);
-  EXPECT_EQ(shown.error->message, "File not found");
-  EXPECT_EQ(shown.bytes, "beta (shiny)\n");
-  Shown untitled = show("alpha", false, false, true, "x", fixture());
-  ASSERT_TRUE(untitled.error);
-  EXPECT_EQ(untitled.bytes, "");
+// What a show hands back to main instead of stopping, and what it wrote before.
+TEST(ShowByName, ShowErrorsAreReturnedAfterWhatWasAlreadyWritten) {
+  struct Case {
+    const char* what;
+    std::string_view catalogue;
+    std::string_view name;
+    bool title, shiny, big;
+    std::optional<std::string_view> form;
+    ShowErrorKind kind;
+    std::string_view message;  // empty: any
+    std::string_view written;
+  } cases[] = {
+      {"missing sprite, after the title", kFixtureCatalogue, "beta", true, true, false, std::nullopt,
+       ShowErrorKind::NotFound, "File not found", "beta (shiny)\n"},
+      {"missing sprite of a form, untitled", kFixtureCatalogue, "alpha", false, false, true, "x",
+       ShowErrorKind::NotFound, "File not found", ""},
+      {"catalogue cut short", R"([{"name": "alpha")", "alpha", true, false, false, std::nullopt,
+       ShowErrorKind::UnexpectedEof, "", ""},
+      {"catalogue that is not JSON", "[1,]", "alpha", true, false, false, std::nullopt, ShowErrorKind::InvalidData,
+       "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Shown shown = show(c.name, c.title, c.shiny, c.big, c.form, ShowContext{nullptr, c.catalogue, &kFixtureStore});
+    ASSERT_TRUE(shown.error);
+    EXPECT_EQ(shown.error->kind, c.kind);
+    if (!c.message.empty()) {
+      EXPECT_EQ(shown.error->message, c.message);
+    }
+    EXPECT_EQ(shown.bytes, c.written);
+  }
 }
 
-TEST(ShowByName, SpriteThatIsNotUtf8IsAFatalStop) {
-  EXPECT_EXIT(show("gamma", false, false, false, std::nullopt, fixture()), ExitedWithCode(101),
-              "^tintcast: sprite text small/regular/gamma is not valid UTF-8\n$");
+// Data that no user input explains: the fatal stop on the spot.
+TEST(ShowByName, DataOfTheWrongShapeIsAFatalStop) {
+  struct Case {
+    const char* what;
+    std::string_view catalogue;
+    std::string_view name;
+    const char* diagnostic;
+  } cases[] = {
+      {"sprite text that is not UTF-8", kFixtureCatalogue, "gamma",
+       "^tintcast: sprite text small/regular/gamma is not valid UTF-8\n$"},
+      {"document that is not an array", R"({"name": "alpha"})", "alpha",
+       "^tintcast: catalogue document is not an array\n$"},
+      {"entry without a name", R"([{"name": "alpha"}, {"forms": []}])", "alpha",
+       "^tintcast: catalogue entry 2 has no string member \"name\"\n$"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EXIT(show(c.name, false, false, false, std::nullopt, ShowContext{nullptr, c.catalogue, &kFixtureStore}),
+                ExitedWithCode(101), c.diagnostic);
+  }
 }
 
-TEST(ShowByName, UnparsableCatalogueIsReturnedBeforeAnythingIsWritten) {
-  ShowContext broken{nullptr, "[{\"name\": \"alpha\"", &kFixtureStore};
-  Shown shown = show("alpha", true, false, false, std::nullopt, broken);
-  ASSERT_TRUE(shown.error);
-  EXPECT_EQ(shown.error->kind, ShowErrorKind::UnexpectedEof);
-  EXPECT_EQ(shown.bytes, "");
-  ShowContext invalid{nullptr, "[1,]", &kFixtureStore};
-  shown = show("alpha", true, false, false, std::nullopt, invalid);
-  ASSERT_TRUE(shown.error);
-  EXPECT_EQ(shown.error->kind, ShowErrorKind::InvalidData);
+// --- damaged catalogues -----------------------------------------------------------
+
+constexpr SpriteFile kLastEntryFiles[] = {{"small/regular/n100000-x", "L\n\x1b[0m"}};
+constexpr SpriteDir kLastEntryLeaves[] = {{"small/regular", kLastEntryFiles, {}}};
+constexpr SpriteDir kLastEntrySizes[] = {{"small", {}, kLastEntryLeaves}};
+constexpr SpriteStore kLastEntryStore{"", {}, kLastEntrySizes};
+
+TEST(ShowByName, LastOfAHundredThousandEntriesIsShown) {
+  const std::string text = testing::numbered_catalogue(100'000);
+  Shown shown = show("n100000", true, false, false, "x", ShowContext{nullptr, text, &kLastEntryStore});
+  EXPECT_FALSE(shown.error);
+  EXPECT_EQ(shown.bytes, "n100000-x\nL\n\x1b[0m\n");
 }
 
-TEST(ShowByName, CatalogueOfTheWrongShapeIsAFatalStop) {
-  ShowContext object{nullptr, R"({"name": "alpha"})", &kFixtureStore};
-  EXPECT_EXIT(show("alpha", true, false, false, std::nullopt, object), ExitedWithCode(101), "not an array");
-  ShowContext nameless{nullptr, R"([{"name": "alpha"}, {"forms": []}])", &kFixtureStore};
-  EXPECT_EXIT(show("alpha", true, false, false, std::nullopt, nameless), ExitedWithCode(101), "entry 2");
+using testing::kNulCatalogue;
+using testing::kNulForm;
+using testing::kNulName;
+const std::string kNulPath = "small/regular/" + kNulName + "-" + kNulForm;
+const SpriteFile kNulFiles[] = {{kNulPath, "N\n\x1b[0m"}, {"small/regular/a-z", "Z\n\x1b[0m"}};
+const SpriteDir kNulLeaves[] = {{"small/regular", kNulFiles, {}}};
+const SpriteDir kNulSizes[] = {{"small", {}, kNulLeaves}};
+const SpriteStore kNulStore{"", {}, kNulSizes};
+
+TEST(NulInNames, ShowMatchesTheWholeNameAndForm) {
+  const ShowContext nul{nullptr, kNulCatalogue, &kNulStore};
+  Shown shown = show(kNulName, true, false, false, std::string_view(kNulForm), nul);
+  EXPECT_FALSE(shown.error);
+  EXPECT_EQ(shown.bytes, "a\0b-x\0y\nN\n\x1b[0m\n"s);
+  struct Refusal {
+    std::string name;
+    std::string form;
+    std::string expected;
+  } refusals[] = {
+      {"a", "x", "Invalid form 'x' for pokemon a\nAvailable alternate forms are\n- z\n"},
+      {"a", kNulForm, "Invalid form 'x\0y' for pokemon a\nAvailable alternate forms are\n- z\n"s},
+      {kNulName, "x", "Invalid form 'x' for pokemon a\0b\nAvailable alternate forms are\n- x\0y\n"s},
+      {"a\0"s, "z", "Invalid pokemon a\0\n"s},
+  };
+  for (const auto& r : refusals) {
+    SCOPED_TRACE(::testing::PrintToString(r.name));
+    Refused ended = refused(r.name, true, false, false, std::string_view(r.form), nul);
+    EXPECT_EQ(ended.status, ExitCode::UserError);
+    EXPECT_EQ(ended.output, r.expected);
+  }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "catalogue.hpp"
+#include "sprite_path.hpp"
 #include "sprite-import/render.hpp"
 #include "utf8.hpp"
 
@@ -85,7 +86,7 @@ std::vector<std::string> catalogue_stems() {
   std::vector<std::string> stems;
   for (std::string_view name : catalogue_names(doc)) {
     for (std::string_view form : forms_of(doc, name)) {
-      stems.push_back(form == "regular" ? std::string(name) : std::string(name) + "-" + std::string(form));
+      stems.push_back(sprite_stem(name, form));
     }
   }
   return stems;
@@ -114,9 +115,10 @@ TEST(BuiltinStore, HoldsExactlyTheCatalogueStemsInEachLeaf) {
 TEST(BuiltinStore, EveryTextIsWellFormedAndBothSizesDrawOneGrid) {
   std::size_t checked = 0;
   for (const std::string& stem : catalogue_stems()) {
-    for (const char* variant : {"regular", "shiny"}) {
-      const SpriteFile* large = find_file(builtin_sprite_store(), std::string("large/") + variant + "/" + stem);
-      const SpriteFile* small = find_file(builtin_sprite_store(), std::string("small/") + variant + "/" + stem);
+    for (bool shiny : {false, true}) {
+      const std::string_view variant = sprite_variant(shiny);
+      const SpriteFile* large = find_file(builtin_sprite_store(), sprite_path(sprite_size(true), variant, stem));
+      const SpriteFile* small = find_file(builtin_sprite_store(), sprite_path(sprite_size(false), variant, stem));
       ASSERT_TRUE(large && small) << stem;
       for (const SpriteFile* file : {large, small}) {
         EXPECT_TRUE(is_valid_utf8(file->data)) << file->path;
