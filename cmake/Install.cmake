@@ -20,11 +20,12 @@ install(TARGETS tintcast RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/man/tintcast.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 # Each shell looks a completion up by the command's name, in its own place.
-install(FILES ${PROJECT_SOURCE_DIR}/completions/tintcast.bash
+# The completions installed are the build's, which offer its generations.
+install(FILES ${TINTCAST_COMPLETIONS_DIR}/tintcast.bash
         DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME tintcast)
-install(FILES ${PROJECT_SOURCE_DIR}/completions/_tintcast
+install(FILES ${TINTCAST_COMPLETIONS_DIR}/_tintcast
         DESTINATION ${CMAKE_INSTALL_DATADIR}/zsh/site-functions)
-install(FILES ${PROJECT_SOURCE_DIR}/completions/tintcast.fish
+install(FILES ${TINTCAST_COMPLETIONS_DIR}/tintcast.fish
         DESTINATION ${CMAKE_INSTALL_DATADIR}/fish/vendor_completions.d)
 
 # Our licence and that of the picture set the sprites are rendered from.

@@ -150,22 +150,32 @@ _tintcast_forms()
     done < <(_tintcast_run "--name=$name" --form=)
 }
 
-# Adds the generations that can follow $1, each preceded by $2: a number from
-# 1 to 8, the next one of a list ("1,3," then 1 to 8), or the end of a range
-# ("3-" then 3 to 8; a range cannot run backwards).
+# The keys of the generation table of this tintcast, in table order. The
+# build writes the block below from the table it compiles in.
+# begin generations
+_tintcast_generation_keys=(1 2 3 4 5 6 7 8)
+# end generations
+
+# Adds the generations that can follow $1, each preceded by $2: a key of the
+# table, the next one of a list ("1,3," then every key), or the end of a
+# range ("3-" then 3 and the keys after it; a range cannot run backwards).
 _tintcast_generations()
 {
-    local typed=$1 head='' low=1 g
+    local typed=$1 head='' low=0 i keys
+    local -a all=("${_tintcast_generation_keys[@]}")
+    # Keys are letters, digits and "_", so they can stand in a pattern as they are.
+    printf -v keys '%s|' "${all[@]}"
+    keys=${keys%|}
     if [[ $typed == *,* ]]; then
         head=${typed%,*},
-        [[ $head =~ ^([1-8],)+$ ]] || return
+        [[ $head =~ ^(($keys),)+$ ]] || return
     elif [[ $typed == *-* ]]; then
         head=${typed%%-*}-
-        [[ $head =~ ^[1-8]-$ && ${typed#"$head"} != *-* ]] || return
-        low=${head%-}
+        [[ $head =~ ^($keys)-$ && ${typed#"$head"} != *-* ]] || return
+        while [[ ${all[low]} != "${head%-}" ]]; do ((low++)); done
     fi
-    for ((g = low; g <= 8; g++)); do
-        [[ $head$g == "$typed"* ]] && COMPREPLY+=("$2$head$g")
+    for ((i = low; i < ${#all[@]}; i++)); do
+        [[ $head${all[i]} == "$typed"* ]] && COMPREPLY+=("$2$head${all[i]}")
     done
 }
 

@@ -123,26 +123,37 @@ function __tintcast_forms
     end
 end
 
-# The generations that can follow what is typed: a number from 1 to 8, the
-# next one of a list ("1,3," then 1 to 8), or the end of a range ("3-" then 3
-# to 8; a range cannot run backwards).
+# The keys of the generation table of this tintcast and their labels, in
+# table order. The build writes the block below from the table it compiles in.
+# begin generations
+set -g __tintcast_generation_keys 1 2 3 4 5 6 7 8
+set -g __tintcast_generation_labels 'Kanto' 'Johto' 'Hoenn' 'Sinnoh' 'Unova' 'Kalos' 'Alola' 'Galar'
+# end generations
+
+# The generations that can follow what is typed: a key of the table, the next
+# one of a list ("1,3," then every key), or the end of a range ("3-" then 3
+# and the keys after it; a range cannot run backwards).
 function __tintcast_generations
-    set -l regions Kanto Johto Hoenn Sinnoh Unova Kalos Alola Galar
     set -l typed (commandline -ct)
     # fish matches against the value alone, so drop an option written with it.
     set typed (string replace -r -- '^--random=|^-[^-]*r' '' $typed)
+    # Keys are letters, digits and "_", so they can stand in a pattern as they are.
+    set -l keys (string join '|' $__tintcast_generation_keys)
     set -l head
     set -l low 1
     if string match -q -- '*,*' $typed
         set head (string replace -r -- '[^,]*$' '' $typed)
-        string match -qr -- '^([1-8],)+$' $head; or return
+        string match -qr -- "^(($keys),)+\$" $head; or return
     else if string match -q -- '*-*' $typed
-        string match -qr -- '^[1-8]-[^-]*$' $typed; or return
-        set head (string sub -l 2 -- $typed)
-        set low (string sub -l 1 -- $typed)
+        string match -qr -- "^($keys)-[^-]*\$" $typed; or return
+        set head (string replace -r -- '-.*' '-' $typed)
+        set low (contains -i -- (string replace -r -- '-.*' '' $typed) $__tintcast_generation_keys)
     end
-    for g in (seq $low 8)
-        printf '%s%d\t%s\n' "$head" $g "generation $g, $regions[$g]"
+    for g in (seq $low (count $__tintcast_generation_keys))
+        set -l key $__tintcast_generation_keys[$g]
+        set -l label $__tintcast_generation_labels[$g]
+        test -n "$label"; and set label ", $label"
+        printf '%s%s\t%s\n' "$head" $key "generation $key$label"
     end
 end
 

@@ -1,0 +1,23 @@
+# The shell completions as installed: completions/ with the generation block of
+# each script written from the data set's generation table, so they offer the
+# generations this build of tintcast has. They land in the build tree
+# (completions/), written again whenever the data are embedded again: the
+# embedding step touches embedded_data.cpp each time it runs, and it runs
+# whenever generations.json changes, after checking the table.
+set(TINTCAST_COMPLETIONS_DIR "${CMAKE_BINARY_DIR}/completions")
+set(tintcast_completion_scripts tintcast.bash _tintcast tintcast.fish)
+set(tintcast_completion_sources "")
+set(tintcast_completion_outputs "")
+foreach(script ${tintcast_completion_scripts})
+  list(APPEND tintcast_completion_sources "${PROJECT_SOURCE_DIR}/completions/${script}")
+  list(APPEND tintcast_completion_outputs "${TINTCAST_COMPLETIONS_DIR}/${script}")
+endforeach()
+
+add_custom_command(
+  OUTPUT ${tintcast_completion_outputs}
+  COMMAND write-completions "${TINTCAST_DATA_DIR}/generations.json" "${PROJECT_SOURCE_DIR}/completions"
+          "${TINTCAST_COMPLETIONS_DIR}"
+  DEPENDS write-completions ${tintcast_completion_sources} "${TINTCAST_GENERATED_DIR}/embedded_data.cpp"
+  COMMENT "Writing the shell completions for the generations of ${TINTCAST_DATA_DIR}"
+  VERBATIM)
+add_custom_target(completions ALL DEPENDS ${tintcast_completion_outputs})
