@@ -48,11 +48,12 @@ bool plain_path_byte(unsigned char c) {
 }
 
 // The depfile Ninja reads to know what the generated files were made from.
-// Ninja's depfile syntax can escape a space, "#" and "$" but has no way to
-// write many other bytes a picture's name may hold (";", "|", quotes...), so
-// such a path is given through a symbolic link of a plain name in the build
-// tree: Ninja follows the link and sees the real file's time, and a picture
-// that goes away leaves the link dangling, which Ninja takes as changed.
+// Ninja's depfile syntax has no way to write many bytes a picture's name may
+// hold (";", "|", quotes...), and CMake, which rewrites the depfile for Ninja,
+// keeps only an escaped space intact ("#" and "$" lose their escapes). So a
+// path with anything else is given through a symbolic link of a plain name in
+// the build tree: Ninja follows the link and sees the real file's time, and a
+// picture that goes away leaves the link dangling, which Ninja takes as changed.
 class Depfile {
  public:
   Depfile(fs::path links, std::string target) : links_(std::move(links)), text_(escape(target) + ":") {
@@ -77,15 +78,14 @@ class Depfile {
   static bool spellable(const std::string& path) {
     return std::all_of(path.begin(), path.end(), [](char c) {
       auto byte = static_cast<unsigned char>(c);
-      return plain_path_byte(byte) || byte >= 0x80 || c == ' ' || c == '#' || c == '$' || c == '+' || c == ',' ||
-             c == '~' || c == '=' || c == '@' || c == '%' || c == '!';
+      return plain_path_byte(byte) || byte >= 0x80 || c == ' ' || c == '+' || c == ',' || c == '~' || c == '=' ||
+             c == '@' || c == '%' || c == '!';
     });
   }
   static std::string escape(const std::string& path) {
     std::string out;
     for (char c : path) {
-      if (c == ' ' || c == '#') out += '\\';
-      if (c == '$') out += '$';
+      if (c == ' ') out += '\\';
       out += c;
     }
     return out;
