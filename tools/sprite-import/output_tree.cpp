@@ -215,14 +215,16 @@ void check_own_output(const fs::path& out_dir) {
   std::set<std::string, std::less<>> stems;
   if (catalogue_type != fs::file_type::not_found) {
     if (catalogue_type != fs::file_type::regular) fail(catalogue, why_catalogue);
-    CatalogueFile existing;
+    // A file that cannot be read says so; one that is not a catalogue is not the importer's.
+    const std::string text = read_catalogue_text(catalogue);
+    std::vector<CatalogueEntry> entries;
     try {
-      existing = read_catalogue_file(catalogue);
+      entries = parse_catalogue_text(text, catalogue);
     } catch (const ImportError&) {
       fail(catalogue, why_catalogue);
     }
-    if (catalogue_json(existing.entries) != existing.text) fail(catalogue, why_catalogue);
-    for (const CatalogueEntry& entry : existing.entries) {
+    if (catalogue_json(entries) != text) fail(catalogue, why_catalogue);
+    for (const CatalogueEntry& entry : entries) {
       for (const std::string& form : entry.forms) stems.insert(sprite_stem(entry.name, form));
     }
   }

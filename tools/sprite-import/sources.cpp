@@ -49,9 +49,18 @@ bool holds_control_character(std::string_view text) {
 // user's catalogue with a picture for each of its entries stays far below this.
 constexpr std::size_t kMaxCatalogueBytes = std::size_t{16} << 20;
 
-// Parses the file, whose bytes are left in text: the document's strings point into it.
-rapidjson::Document parse_json_file(const fs::path& file, std::string& text) {
+}  // namespace
+
+std::string read_catalogue_text(const fs::path& file) {
+  std::string text;
   if (const auto why = read_regular_file(file, kMaxCatalogueBytes, text)) fail(file, *why);
+  return text;
+}
+
+namespace {
+
+// Parses the text read from the file, which names it in errors.
+rapidjson::Document parse_json_text(const std::string& text, const fs::path& file) {
   // The iterative parser keeps its stack on the heap, so deep nesting cannot overflow the call
   // stack; the raw text must be UTF-8 (escapes are checked name by name in check_entries).
   constexpr unsigned kFlags = rapidjson::kParseValidateEncodingFlag | rapidjson::kParseIterativeFlag;
@@ -82,8 +91,8 @@ ImportSource read_pokesprite(const fs::path& package_dir) {
   source.catalogue_file = package_dir / "data" / "pokemon.json";
   source.pictures_dir = package_dir / "pokemon-gen8";
   const fs::path& file = source.catalogue_file;
-  std::string text;
-  const rapidjson::Document document = parse_json_file(file, text);
+  const std::string text = read_catalogue_text(file);
+  const rapidjson::Document document = parse_json_text(text, file);
   if (!document.IsObject()) fail(file, "the document is not an object keyed by national number");
 
   // Keys are the national numbers "001", "002", ...; order by number, not by where they stand.
@@ -132,9 +141,9 @@ ImportSource read_pokesprite(const fs::path& package_dir) {
   return source;
 }
 
-CatalogueFile read_catalogue_file(const fs::path& file) {
-  CatalogueFile catalogue;
-  const rapidjson::Document document = parse_json_file(file, catalogue.text);
+std::vector<CatalogueEntry> parse_catalogue_text(const std::string& text, const fs::path& file) {
+  std::vector<CatalogueEntry> entries;
+  const rapidjson::Document document = parse_json_text(text, file);
   if (!document.IsArray()) fail(file, "the document is not an array of entries");
   if (document.Empty()) fail(file, "the catalogue holds no entry");
 
@@ -164,9 +173,9 @@ CatalogueFile read_catalogue_file(const fs::path& file) {
       fail(file, where + " (" + in_quotes(entry.name) + "): \"forms\" must begin with \"regular\"");
     }
     std::sort(entry.forms.begin() + 1, entry.forms.end());
-    catalogue.entries.push_back(std::move(entry));
+    entries.push_back(std::move(entry));
   }
-  return catalogue;
+  return entries;
 }
 
 namespace {
@@ -197,7 +206,7 @@ ImportSource read_user_catalogue(const fs::path& catalogue_file, const fs::path&
   ImportSource source;
   source.catalogue_file = catalogue_file;
   source.pictures_dir = pictures_dir;
-  source.entries = read_catalogue_file(catalogue_file).entries;
+  source.entries = parse_catalogue_text(read_catalogue_text(catalogue_file), catalogue_file);
   read_user_generations(source);
   return source;
 }

@@ -35,16 +35,15 @@ struct ImportSource {
 // pictures under pokemon-gen8/. Throws ImportError naming the file at fault.
 ImportSource read_pokesprite(const std::filesystem::path& package_dir);
 
-// A catalogue document as read: its bytes and the entries they hold, alternate forms sorted.
-struct CatalogueFile {
-  std::string text;
-  std::vector<CatalogueEntry> entries;
-};
+// The bytes of a catalogue document: a regular file of at most 16 MiB. Throws ImportError naming
+// the file when it cannot be read.
+std::string read_catalogue_text(const std::filesystem::path& file);
 
-// A catalogue document in the user's format (which is also the one the importer writes): a JSON
-// array of {"name": ..., "forms": ["regular", ...]}. Throws ImportError naming the file when it
-// cannot be read or has another shape; the names are not checked here (see check_entries).
-CatalogueFile read_catalogue_file(const std::filesystem::path& file);
+// The entries of a catalogue document in the user's format (which is also the one the importer
+// writes): a JSON array of {"name": ..., "forms": ["regular", ...]}, alternate forms sorted.
+// Throws ImportError naming the file when the text has another shape; the names are not checked
+// here (see check_entries).
+std::vector<CatalogueEntry> parse_catalogue_text(const std::string& text, const std::filesystem::path& file);
 
 // A user's catalogue: a JSON array of {"name": ..., "forms": ["regular", ...]}, with the
 // pictures in pictures_dir and the generations file beside it (without one, one generation "1"
