@@ -75,9 +75,13 @@ TEST(PngReaderTest, RefusesFilesItCannotRead) {
       {fixture("truncated.png"), kPngMaxSide, "truncated PNG: the file ends before the picture is complete"},
       {fixture("bad_depth.png"), kPngMaxSide, "unsupported PNG format: bit depth 3 with colour type 6"},
       {fixture("bad_crc.png"), kPngMaxSide, "damaged PNG: IDAT: CRC error"},
+      {fixture("palette_index_beyond_plte.png"), kPngMaxSide,
+       "damaged PNG: the palette index 3 lies beyond the 2 colours of PLTE"},
+      {fixture("text_claims_2gb.png"), kPngMaxSide, "truncated PNG: the file ends before the picture is complete"},
       {fixture("rgba8.png"), 2, "picture too large: 3x2 pixels, the limit is 2x2"},
       {fixture("no_such_file.png"), kPngMaxSide, "cannot open: No such file or directory"},
       {fixture(""), kPngMaxSide, "cannot read: Is a directory"},
+      {"/dev/zero", kPngMaxSide, "not a regular file: it is a character device"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
