@@ -2,6 +2,7 @@
 // its outcome into the exit status. Only this file sees argv.
 #include <csignal>
 #include <cstdlib>
+#include <new>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -42,12 +43,8 @@ void dispatch(const cli::ParsedArgs& args) {
   if (error) fatal_show_error(*error);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  // A reader that went away must make write() fail, not kill us silently.
-  std::signal(SIGPIPE, SIG_IGN);
-
+// Reads the command line and answers it; gives the exit status.
+int run(int argc, char** argv) {
   const cli::AppSpec& app = cli::tintcast_app();
   std::vector<std::string_view> words;
   words.reserve(argc > 0 ? static_cast<std::size_t>(argc - 1) : 0);
@@ -78,4 +75,22 @@ int main(int argc, char** argv) {
   }
   out.flush();
   return static_cast<int>(ExitCode::Ok);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // A reader that went away, or a file that reached its size limit, must make
+  // write() fail (and so end in the fatal stop), not kill us silently.
+  std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGXFSZ, SIG_IGN);
+  // Every failed allocation through operator new, also in code that may not
+  // throw, ends in the fatal stop instead of std::terminate.
+  std::set_new_handler(&fatal_out_of_memory);
+  try {
+    return run(argc, argv);
+  } catch (const std::bad_alloc&) {
+    // A request no allocator could meet is thrown without asking the handler.
+    fatal_out_of_memory();
+  }
 }

@@ -17,16 +17,17 @@ std::string_view show_error_kind_name(ShowErrorKind kind) {
   return "unknown";
 }
 
-void fatal_stop(std::string_view what) {
+void fatal_stop(std::string_view what) { fatal_stop(what, {}); }
+
+void fatal_stop(std::string_view what, std::string_view detail) {
   // What was queued before the failure (a title line, say) still belongs on
   // stdout; should that fail as well, the run ends with the same status.
   (void)stdout_output().try_flush();
-  std::string line = "tintcast: ";
-  line += what;
-  line += '\n';
-  (void)write_stderr(line);  // if that fails too, there is nowhere left to say so
+  (void)write_stderr({"tintcast: ", what, detail, "\n"});  // if that fails too, there is nowhere left to say so
   ::_exit(static_cast<int>(ExitCode::Fatal));
 }
+
+void fatal_out_of_memory() { fatal_stop("out of memory", {}); }
 
 void fatal_show_error(const ShowError& error) {
   std::string what{show_error_kind_name(error.kind)};

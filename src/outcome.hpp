@@ -28,6 +28,14 @@ std::string_view show_error_kind_name(ShowErrorKind kind);
 // process with status 101, after sending what stdout has queued.
 [[noreturn]] void fatal_stop(std::string_view what);
 
+// The same with "tintcast: {what}{detail}\n", for a cause in two parts (say,
+// what failed and strerror's text). Allocates nothing, so it can report
+// running out of memory.
+[[noreturn]] void fatal_stop(std::string_view what, std::string_view detail);
+
+// The fatal stop for an allocation that failed: "tintcast: out of memory".
+[[noreturn]] void fatal_out_of_memory();
+
 // The fatal stop for a show error that reached main: names its kind and message.
 [[noreturn]] void fatal_show_error(const ShowError& error);
 

@@ -4,7 +4,7 @@
 
 #include <cerrno>
 #include <cstring>
-#include <string>
+#include <poll.h>
 #include <sys/uio.h>
 #include <unistd.h>
 
@@ -14,22 +14,72 @@ namespace tintcast {
 
 namespace {
 
+// Writes every byte of the `count` pieces at `iov` to `fd` in order; gives 0,
+// or the errno of the failure. Interrupted and short writes are retried, and
+// on a descriptor another program left non-blocking (a shared terminal or
+// pipe) it sleeps in poll until the descriptor is writable again, so a slow
+// reader gets the whole picture. Allocates nothing: the out-of-memory stop
+// writes through here.
+int write_fully(int fd, iovec* iov, int count) {
+  int first = 0;
+  // Empty pieces (which may have no storage at all) are stepped over, and
+  // nothing at all to write is no system call.
+  while (first < count && iov[first].iov_len == 0) ++first;
+  bool polled_a_fault = false;
+  while (first < count) {
+    ssize_t n = ::writev(fd, iov + first, count - first);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      if (errno != EAGAIN && errno != EWOULDBLOCK) return errno;
+      // A hang-up or error reported by poll normally makes the next write fail
+      // with its real cause; should the write still only say "try again",
+      // waiting longer would spin, so that is the failure.
+      if (polled_a_fault) return errno;
+      pollfd ready{fd, POLLOUT, 0};
+      while (::poll(&ready, 1, -1) < 0) {
+        if (errno != EINTR) return errno;
+      }
+      polled_a_fault = (ready.revents & (POLLERR | POLLHUP | POLLNVAL)) != 0 && (ready.revents & POLLOUT) == 0;
+      continue;
+    }
+    if (n == 0) return EIO;
+    polled_a_fault = false;
+    auto left = static_cast<std::size_t>(n);
+    while (first < count && left >= iov[first].iov_len) {
+      left -= iov[first].iov_len;
+      ++first;
+    }
+    if (first < count) {
+      iov[first].iov_base = static_cast<char*>(iov[first].iov_base) + left;
+      iov[first].iov_len -= left;
+    }
+  }
+  return 0;
+}
+
+iovec piece(std::string_view text) { return {const_cast<char*>(text.data()), text.size()}; }
+
 [[noreturn]] void stop_on_write_failure(int error) {
-  std::string what = "cannot write to standard output: ";
-  what += std::strerror(error);
-  fatal_stop(what);
+  fatal_stop("cannot write to standard output: ", std::strerror(error));
 }
 
 }  // namespace
 
-bool write_stderr(std::string_view text) {
-  while (!text.empty()) {
-    ssize_t n = ::write(2, text.data(), text.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    text.remove_prefix(static_cast<std::size_t>(n));
+bool write_stderr(std::string_view text) { return write_stderr({text}); }
+
+bool write_stderr(std::initializer_list<std::string_view> pieces) {
+  // In batches, so the vector stays on the stack whatever the count.
+  constexpr std::size_t kBatch = 8;
+  iovec iov[kBatch];
+  std::size_t used = 0;
+  for (std::string_view text : pieces) {
+    iov[used++] = piece(text);
+    if (used == kBatch) {
+      if (write_fully(2, iov, static_cast<int>(used)) != 0) return false;
+      used = 0;
+    }
   }
-  return true;
+  return write_fully(2, iov, static_cast<int>(used)) == 0;
 }
 
 void Output::write_together(std::string_view head, std::string_view body, std::string_view tail) {
@@ -63,38 +113,12 @@ void FdOutput::flush() {
   if (int error = write_all({}, {}, {})) stop_on_write_failure(error);
 }
 
-// Sends the queue followed by up to three pieces, retrying short writes; the
-// queue is emptied whatever happens, so a failed write is never tried twice.
+// Sends the queue followed by up to three pieces; the queue is emptied
+// whatever happens, so a failed write is never tried twice.
 int FdOutput::write_all(std::string_view a, std::string_view b, std::string_view c) {
-  iovec iov[4];
-  int count = 0;
-  auto add = [&](const char* data, std::size_t size) {
-    if (size != 0) iov[count++] = {const_cast<char*>(data), size};
-  };
-  add(buffer_, used_);
-  add(a.data(), a.size());
-  add(b.data(), b.size());
-  add(c.data(), c.size());
+  iovec iov[] = {{buffer_, used_}, piece(a), piece(b), piece(c)};
   used_ = 0;
-  int first = 0;
-  while (first < count) {
-    ssize_t n = ::writev(fd_, iov + first, count - first);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    if (n == 0) return EIO;
-    auto left = static_cast<std::size_t>(n);
-    while (first < count && left >= iov[first].iov_len) {
-      left -= iov[first].iov_len;
-      ++first;
-    }
-    if (first < count) {
-      iov[first].iov_base = static_cast<char*>(iov[first].iov_base) + left;
-      iov[first].iov_len -= left;
-    }
-  }
-  return 0;
+  return write_fully(fd_, iov, 4);
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <initializer_list>
 #include <string_view>
 
 namespace tintcast {
@@ -26,6 +27,7 @@ class Output {
 
 // Standard output (file descriptor 1) behind a buffer: small writes are
 // gathered, a large one goes out together with what is queued in one writev.
+// A descriptor left non-blocking is waited on, not given up on.
 class FdOutput final : public Output {
  public:
   constexpr explicit FdOutput(int fd) : fd_(fd) {}
@@ -44,6 +46,10 @@ class FdOutput final : public Output {
 
 // Writes all of `text` to standard error; false when that failed.
 bool write_stderr(std::string_view text);
+
+// Writes `pieces` to standard error in order, as one write where possible;
+// false when that failed. Allocates nothing.
+bool write_stderr(std::initializer_list<std::string_view> pieces);
 
 // The process's standard output.
 FdOutput& stdout_output();
