@@ -1,6 +1,7 @@
 // Catalogue parsing and queries over RapidJSON's value tree.
 #include "catalogue.hpp"
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -14,15 +15,15 @@ namespace tintcast {
 namespace {
 
 // The `name` of element `index`, which the queries require to be a string.
-std::string_view required_name(const rapidjson::Value& element, rapidjson::SizeType index) {
-  const rapidjson::Value* name = json_member(element, "name");
+std::string_view required_name(const JsonValue& element, rapidjson::SizeType index) {
+  const JsonValue* name = json_member(element, "name");
   if (name == nullptr || !name->IsString()) {
     fatal_stop("catalogue entry " + std::to_string(index + 1) + " has no string member \"name\"");
   }
   return json_text(*name);
 }
 
-const rapidjson::Value& required_array(const rapidjson::Value& document) {
+const JsonValue& required_array(const JsonValue& document) {
   if (!document.IsArray()) fatal_stop("catalogue document is not an array");
   return document;
 }
@@ -109,6 +110,25 @@ bool is_unexpected_end(rapidjson::ParseErrorCode code, std::size_t offset, std::
 
 }  // namespace
 
+void* ReaderAllocator::Malloc(std::size_t size) {
+  if (size == 0) return nullptr;  // RapidJSON's own allocators give null for nothing, too
+  void* memory = std::malloc(size);
+  if (memory == nullptr) fatal_out_of_memory();
+  return memory;
+}
+
+void* ReaderAllocator::Realloc(void* original, std::size_t, std::size_t new_size) {
+  if (new_size == 0) {
+    std::free(original);
+    return nullptr;
+  }
+  void* memory = std::realloc(original, new_size);
+  if (memory == nullptr) fatal_out_of_memory();
+  return memory;
+}
+
+void ReaderAllocator::Free(void* pointer) { std::free(pointer); }
+
 std::variant<std::unique_ptr<Catalogue>, ShowError> parse_catalogue(std::string_view text) {
   auto catalogue = std::make_unique<Catalogue>();
   // In-situ parsing needs a writable, NUL-terminated copy; the strings of the
@@ -158,7 +178,7 @@ std::variant<std::unique_ptr<Catalogue>, ShowError> parse_catalogue(std::string_
   return ShowError{kind, std::move(message)};
 }
 
-std::vector<std::string_view> catalogue_names(const rapidjson::Value& document) {
+std::vector<std::string_view> catalogue_names(const JsonValue& document) {
   const auto& entries = required_array(document);
   std::vector<std::string_view> names;
   names.reserve(entries.Size());
@@ -166,12 +186,12 @@ std::vector<std::string_view> catalogue_names(const rapidjson::Value& document) 
   return names;
 }
 
-std::vector<std::string_view> forms_of(const rapidjson::Value& document, std::string_view name) {
+std::vector<std::string_view> forms_of(const JsonValue& document, std::string_view name) {
   const auto& entries = required_array(document);
   std::vector<std::string_view> forms;
   for (rapidjson::SizeType i = 0; i < entries.Size(); ++i) {
     if (required_name(entries[i], i) != name) continue;
-    const rapidjson::Value* list = json_member(entries[i], "forms");
+    const JsonValue* list = json_member(entries[i], "forms");
     if (list == nullptr || !list->IsArray()) {
       fatal_stop("catalogue entry " + std::to_string(i + 1) + " has no array member \"forms\"");
     }

@@ -2,6 +2,7 @@
 // each use, and queried by linear walks with exact byte comparisons.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string_view>
 #include <variant>
@@ -17,12 +18,27 @@ namespace tintcast {
 // The compiled-in catalogue document.
 std::string_view builtin_catalogue_text();
 
+// The JSON reader's memory: RapidJSON takes a null from its allocator for
+// memory and writes through it, so a failed allocation ends here in the fatal
+// stop ("out of memory") instead of in a crash inside the reader.
+struct ReaderAllocator {
+  static const bool kNeedFree = true;
+  void* Malloc(std::size_t size);
+  void* Realloc(void* original, std::size_t original_size, std::size_t new_size);
+  static void Free(void* pointer);
+};
+
+// The value tree the reader builds, its nodes in pools from ReaderAllocator.
+using JsonValue = rapidjson::GenericValue<rapidjson::UTF8<>, rapidjson::MemoryPoolAllocator<ReaderAllocator>>;
+using JsonDocument =
+    rapidjson::GenericDocument<rapidjson::UTF8<>, rapidjson::MemoryPoolAllocator<ReaderAllocator>, ReaderAllocator>;
+
 // A parsed catalogue: the JSON value tree and the storage its strings live in.
 // Strings are parsed in place, so views into the tree stay valid as long as this does.
 struct Catalogue {
   std::unique_ptr<char[]> text;
-  rapidjson::Document document;
-  const rapidjson::Value& root() const { return document; }
+  JsonDocument document;
+  const JsonValue& root() const { return document; }
 };
 
 // Parses `text` as one JSON text; a failure is a show error of kind
@@ -32,11 +48,11 @@ std::variant<std::unique_ptr<Catalogue>, ShowError> parse_catalogue(
 
 // Every entry's `name`, in catalogue order; a document that is not an array,
 // or an entry without a string `name`, is a fatal stop.
-std::vector<std::string_view> catalogue_names(const rapidjson::Value& document);
+std::vector<std::string_view> catalogue_names(const JsonValue& document);
 
 // The forms of every entry named `name`, in catalogue order and listed order;
 // a matching entry without an array of strings under `forms` is a fatal stop.
-std::vector<std::string_view> forms_of(const rapidjson::Value& document, std::string_view name);
+std::vector<std::string_view> forms_of(const JsonValue& document, std::string_view name);
 
 // `forms` without the ones that are exactly "regular", order and repeats kept.
 std::vector<std::string_view> alternate_forms(const std::vector<std::string_view>& forms);
@@ -44,10 +60,10 @@ std::vector<std::string_view> alternate_forms(const std::vector<std::string_view
 // Calls `visit` with the `name` of every object element that has a string
 // `name`, in catalogue order; other elements, and a non-array document, give nothing.
 template <typename Visit>
-void walk_listed_names(const rapidjson::Value& document, Visit&& visit) {
+void walk_listed_names(const JsonValue& document, Visit&& visit) {
   if (!document.IsArray()) return;
   for (const auto& entry : document.GetArray()) {
-    const rapidjson::Value* name = json_member(entry, "name");
+    const JsonValue* name = json_member(entry, "name");
     if (name == nullptr || !name->IsString()) continue;
     visit(json_text(*name));
   }

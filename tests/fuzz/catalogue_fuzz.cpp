@@ -40,10 +40,10 @@ const ShowError* failure(const std::variant<std::unique_ptr<Catalogue>, ShowErro
 
 // Every string of the tree, keys included, reaches the output as it is, and
 // all output is UTF-8. Walked with a stack of its own: the tree may be deep.
-void check_strings_are_utf8(const rapidjson::Value& root) {
-  std::vector<const rapidjson::Value*> pending{&root};
+void check_strings_are_utf8(const JsonValue& root) {
+  std::vector<const JsonValue*> pending{&root};
   while (!pending.empty()) {
-    const rapidjson::Value& value = *pending.back();
+    const JsonValue& value = *pending.back();
     pending.pop_back();
     if (value.IsString()) {
       require(is_valid_utf8(json_text(value)), "strings of a parsed document are UTF-8", json_text(value));
@@ -60,10 +60,10 @@ void check_strings_are_utf8(const rapidjson::Value& root) {
 
 // Whether the queries may run: they stop the process (status 101) on a shape
 // they refuse, which the fuzzer would take for a crash.
-bool every_entry_named(const rapidjson::Value& document) {
+bool every_entry_named(const JsonValue& document) {
   if (!document.IsArray()) return false;
   for (const auto& entry : document.GetArray()) {
-    const rapidjson::Value* name = json_member(entry, "name");
+    const JsonValue* name = json_member(entry, "name");
     if (name == nullptr || !name->IsString()) return false;
   }
   return true;
@@ -71,10 +71,10 @@ bool every_entry_named(const rapidjson::Value& document) {
 
 // The forms of every entry named `name` by a plain walk, or false when one of
 // those entries has forms that forms_of refuses.
-bool expected_forms(const rapidjson::Value& document, std::string_view name, std::vector<std::string_view>& forms) {
+bool expected_forms(const JsonValue& document, std::string_view name, std::vector<std::string_view>& forms) {
   for (const auto& entry : document.GetArray()) {
     if (json_text(*json_member(entry, "name")) != name) continue;
-    const rapidjson::Value* list = json_member(entry, "forms");
+    const JsonValue* list = json_member(entry, "forms");
     if (list == nullptr || !list->IsArray()) return false;
     for (const auto& form : list->GetArray()) {
       if (!form.IsString()) return false;
@@ -84,7 +84,7 @@ bool expected_forms(const rapidjson::Value& document, std::string_view name, std
   return true;
 }
 
-void check_queries(const rapidjson::Value& document) {
+void check_queries(const JsonValue& document) {
   std::vector<std::string_view> listed;
   walk_listed_names(document, [&](std::string_view name) { listed.push_back(name); });
   require(listed.size() <= (document.IsArray() ? document.Size() : 0), "the walk gives at most one name per entry");
@@ -120,7 +120,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto parsed = parse_catalogue(text);
   if (failure(parsed, text) != nullptr) return 0;
 
-  const rapidjson::Value& document = std::get<0>(parsed)->root();
+  const JsonValue& document = std::get<0>(parsed)->root();
   check_strings_are_utf8(document);
   check_queries(document);
 

@@ -28,7 +28,7 @@ using testing::numbered_catalogue;
 using testing::parse_ok;
 using testing::repeat;
 
-std::vector<std::string_view> walked(const rapidjson::Value& document) {
+std::vector<std::string_view> walked(const JsonValue& document) {
   std::vector<std::string_view> names;
   walk_listed_names(document, [&](std::string_view name) { names.push_back(name); });
   return names;
