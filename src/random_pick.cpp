@@ -3,6 +3,7 @@
 #include "random_pick.hpp"
 
 #include <cerrno>
+#include <cstring>
 #include <string>
 #include <sys/random.h>
 
@@ -31,24 +32,30 @@ std::uint64_t splitmix64(std::uint64_t& x) {
 
 }  // namespace
 
-bool os_entropy(void* buffer, std::size_t size) {
+int read_entropy(void* buffer, std::size_t size, GetrandomCall call) {
   auto* out = static_cast<unsigned char*>(buffer);
+  int interruptions = 0;
   while (size > 0) {
-    ssize_t n = ::getrandom(out, size, 0);
+    ssize_t n = call(out, size, 0);
     if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
+      // A source that is interrupted without end must not hang the run.
+      if (errno == EINTR && ++interruptions <= kEntropyInterruptions) continue;
+      return errno;
     }
+    if (n == 0) return EIO;  // nothing for a request of something: it will not get better
+    interruptions = 0;
     out += n;
     size -= static_cast<std::size_t>(n);
   }
-  return true;
+  return 0;
 }
+
+int os_entropy(void* buffer, std::size_t size) { return read_entropy(buffer, size, &::getrandom); }
 
 Xoshiro256 Xoshiro256::seeded_from(EntropySource source) {
   Xoshiro256 generator;
-  if (!source(generator.state_, sizeof generator.state_)) {
-    fatal_stop("cannot seed the random generator from the operating system's entropy source");
+  if (int error = source(generator.state_, sizeof generator.state_)) {
+    fatal_stop("cannot seed the random generator from the operating system's entropy source: ", std::strerror(error));
   }
   // An all-zero state would stay zero forever.
   if ((generator.state_[0] | generator.state_[1] | generator.state_[2] | generator.state_[3]) == 0) {

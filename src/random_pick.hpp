@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <sys/types.h>
 
 #include "generation_table.hpp"
 #include "show.hpp"
@@ -30,11 +31,21 @@ class RandomGenerator {
   ~RandomGenerator() = default;
 };
 
-// Fills `buffer` with `size` bytes of seed; false when the source failed.
-using EntropySource = bool (*)(void* buffer, std::size_t size);
+// Fills `buffer` with `size` bytes of seed; gives 0, or the errno of the failure.
+using EntropySource = int (*)(void* buffer, std::size_t size);
 
 // The operating system's entropy source (getrandom).
-bool os_entropy(void* buffer, std::size_t size);
+int os_entropy(void* buffer, std::size_t size);
+
+// A call with getrandom's contract: fills up to `size` bytes, or -1 and errno.
+using GetrandomCall = ssize_t (*)(void* buffer, std::size_t size, unsigned flags);
+
+// How many interrupted calls in a row the entropy read retries before it gives up.
+inline constexpr int kEntropyInterruptions = 100;
+
+// Fills `buffer` from `call`, retrying short reads and up to
+// kEntropyInterruptions interruptions in a row; gives 0, or the errno of the failure.
+int read_entropy(void* buffer, std::size_t size, GetrandomCall call);
 
 // xoshiro256**: fast, small state, and good enough for picking a sprite.
 class Xoshiro256 final : public RandomGenerator {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cmath>
 #include <deque>
 #include <map>
@@ -271,7 +272,7 @@ TEST(RandomPick, NumberBeyondTheCatalogueIsAFatalStop) {
   EXPECT_EXIT(pick(run), ExitedWithCode(101), "catalogue number 5 lies beyond the 1 catalogue entries");
 }
 
-bool failing_entropy(void*, std::size_t) { return false; }
+int failing_entropy(void*, std::size_t) { return EIO; }
 
 TEST(Xoshiro256, EntropySourceThatFailsIsAFatalStop) {
   EXPECT_EXIT(Xoshiro256::seeded_from(&failing_entropy), ExitedWithCode(101),
