@@ -216,8 +216,9 @@ TEST(Hardening, FileThatReachesItsSizeLimitIsAFatalStopAfterThePartThatFits) {
   const int fd = ::mkstemp(path);
   ASSERT_GE(fd, 0);
   Spawned r = spawn(kLargestRun, fd, [] {
-    // Ignored, so the limit makes the write fail rather than end the process.
-    ::signal(SIGXFSZ, SIG_IGN);
+    // At its default, as a shell leaves it: the program itself must keep the
+    // signal from ending the process, so the failed write is reported.
+    ::signal(SIGXFSZ, SIG_DFL);
     const rlimit limit{kLimit, kLimit};
     ::setrlimit(RLIMIT_FSIZE, &limit);
   });

@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -290,5 +291,23 @@ TEST(ParseCatalogue, LoneLowSurrogateEscapeIsInvalidDataNotBytesThatAreNotUtf8) 
   EXPECT_EQ(std::string_view(pair->root()[2].GetString()), "\\\xF0\x9F\x98\x80");
 }
 
+// RapidJSON writes through whatever its allocator returns, so a failed
+// allocation must never come back as a null: it is the fatal stop.
+TEST(ReaderAllocator, FailedAllocationIsTheFatalStopNotANull) {
+  constexpr std::size_t kImpossible = std::numeric_limits<std::size_t>::max() / 2;
+  ReaderAllocator allocator;
+  EXPECT_EXIT(allocator.Malloc(kImpossible), ExitedWithCode(101), "tintcast: out of memory\n$");
+  void* small = allocator.Malloc(16);
+  ASSERT_NE(small, nullptr);
+  EXPECT_EXIT(allocator.Realloc(small, 16, kImpossible), ExitedWithCode(101), "tintcast: out of memory\n$");
+  ReaderAllocator::Free(small);
+}
+
 }  // namespace
 }  // namespace tintcast
+
+#if defined(__SANITIZE_ADDRESS__)
+// AddressSanitizer's malloc aborts on a request it cannot meet unless told to
+// give null, as the C library's does; the test above needs the null.
+extern "C" const char* __asan_default_options() { return "allocator_may_return_null=1"; }
+#endif

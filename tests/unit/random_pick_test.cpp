@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <deque>
@@ -277,6 +278,75 @@ int failing_entropy(void*, std::size_t) { return EIO; }
 TEST(Xoshiro256, EntropySourceThatFailsIsAFatalStop) {
   EXPECT_EXIT(Xoshiro256::seeded_from(&failing_entropy), ExitedWithCode(101),
               "^tintcast: cannot seed the random generator");
+}
+
+// --- the entropy read --------------------------------------------------------
+
+// A getrandom stand-in that plays `g_entropy_script`: a positive entry gives
+// that many bytes (counting up from 1), zero gives zero bytes, a negative one
+// fails with that errno; once the script is used up it repeats its last entry.
+std::vector<int> g_entropy_script;
+std::size_t g_entropy_calls = 0;
+ssize_t scripted_getrandom(void* buffer, std::size_t size, unsigned) {
+  int step = g_entropy_script[std::min(g_entropy_calls, g_entropy_script.size() - 1)];
+  ++g_entropy_calls;
+  if (step < 0) {
+    errno = -step;
+    return -1;
+  }
+  std::size_t n = std::min(size, static_cast<std::size_t>(step));
+  for (std::size_t i = 0; i < n; ++i) static_cast<unsigned char*>(buffer)[i] = static_cast<unsigned char>(i + 1);
+  return static_cast<ssize_t>(n);
+}
+
+std::vector<int> interrupted(int times, int then) {
+  std::vector<int> script(static_cast<std::size_t>(times), -EINTR);
+  script.push_back(then);
+  return script;
+}
+
+TEST(ReadEntropy, RetriesAreBoundedAndFailuresNamed) {
+  constexpr int kBound = kEntropyInterruptions;
+  struct Case {
+    const char* what;
+    std::vector<int> script;
+    int error;
+    std::size_t calls;
+  };
+  const Case cases[] = {
+      {"whole at once", {32}, 0, 1},
+      {"short reads", {5}, 0, 7},
+      {"interrupted up to the bound, then whole", interrupted(kBound, 32), 0, kBound + 1},
+      {"interrupted without end", {-EINTR}, EINTR, kBound + 1},
+      // The count starts again after every read that made progress.
+      {"interrupted between short reads", {-EINTR, -EINTR, 16, -EINTR, 16}, 0, 5},
+      {"no such call (an old kernel)", {-ENOSYS}, ENOSYS, 1},
+      {"not yet initialised (non-blocking)", {8, -EAGAIN}, EAGAIN, 2},
+      {"nothing for a request of something", {0}, EIO, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    g_entropy_script = c.script;
+    g_entropy_calls = 0;
+    unsigned char seed[32] = {};
+    EXPECT_EQ(read_entropy(seed, sizeof seed, &scripted_getrandom), c.error);
+    EXPECT_EQ(g_entropy_calls, c.calls);
+    if (c.error == 0) {
+      EXPECT_NE(seed[sizeof seed - 1], 0) << "the last byte was never filled";
+    }
+  }
+}
+
+int always_interrupted(void* buffer, std::size_t size) {
+  g_entropy_script = {-EINTR};
+  g_entropy_calls = 0;
+  return read_entropy(buffer, size, &scripted_getrandom);
+}
+
+TEST(ReadEntropy, SourceInterruptedWithoutEndIsAFatalStopThatNamesTheError) {
+  EXPECT_EXIT(Xoshiro256::seeded_from(&always_interrupted), ExitedWithCode(101),
+              "^tintcast: cannot seed the random generator from the operating system's entropy source: "
+              "Interrupted system call\n$");
 }
 
 TEST(RandomPick, UnparsableCatalogueIsReturnedBeforeTheNumberIsDrawn) {
