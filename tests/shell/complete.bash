@@ -9,6 +9,7 @@
 # (For the kinds of line in completion-cases, the words set here are those an
 # interactive bash gives its completion functions.)
 set -u
+[ $# -eq 2 ] || { sed -n 's/^# usage: /usage: /p' "$0" >&2; exit 2; }
 script=$1 line=$2
 
 source /usr/share/bash-completion/bash_completion || exit 2

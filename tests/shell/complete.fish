@@ -7,6 +7,10 @@
 # The completions are found by fish's own lookup by command name, in the
 # directory under test and, for commands that run others (env, sudo), fish's
 # own completions, but in no other installed copy.
+if test (count $argv) -ne 2
+    sed -n 's/^# usage: /usage: /p' (status filename) >&2
+    exit 2
+end
 set fish_complete_path $argv[1] $__fish_data_dir/completions
 complete -C $argv[2] | string replace -r -- '\t.*' ''
 # string replace fails when it has nothing to change: no candidate is a result too.

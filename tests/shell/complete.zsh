@@ -7,6 +7,7 @@
 # (zsh/zpty), so the real completion system runs; capture.zsh in that shell
 # reports the matches. TC_ZCOMPDUMP may name a dump file for compinit.
 emulate -L zsh
+(( # == 2 )) || { sed -n 's/^# usage: /usage: /p' $0 >&2; exit 2 }
 zmodload zsh/zpty || exit 2
 local dir=$1 line=$2 out
 export TC_COMPLETIONS_DIR=$dir TERM=xterm
