@@ -66,7 +66,9 @@ class Depfile {
       if (count_ == 0) fs::create_directories(links_);
       fs::path link = links_ / std::to_string(++count_);
       fs::create_symlink(fs::absolute(input), link);
-      path = link.string();
+      // Relative to the top of the build tree, where Ninja runs this, so the
+      // build directory's own path need not be spellable either.
+      path = link.lexically_relative(fs::current_path()).string();
       if (!spellable(path)) throw std::runtime_error(path + ": the build directory's path cannot be written in a depfile");
     }
     text_ += " \\\n  " + escape(path);
