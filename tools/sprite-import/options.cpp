@@ -47,12 +47,14 @@ const std::string_view kImportHelp =
     "sprites/ are replaced only when every picture has been read. On an error DATA_DIR is left\n"
     "as it was, the error is printed as \"sprite-import: FILE: WHAT\" and the exit status is 1.\n"
     "\n"
-    "A catalogue.json or sprites/ already in DATA_DIR is replaced only when it is sprite-import's\n"
-    "own output: the catalogue exactly as sprite-import writes it, and beside it a sprites/ that\n"
-    "holds nothing but the texts of that catalogue's stems. Anything else is refused, so that no\n"
-    "file of yours is ever overwritten or removed. Interrupted by INT, TERM or HUP, the import\n"
-    "removes what it made and ends by the signal; a temporary directory that a killed run left\n"
-    "is removed by the next run into the same DATA_DIR.\n";
+    "A catalogue.json, generations.json or sprites/ already in DATA_DIR is replaced only when it\n"
+    "is sprite-import's own output: the catalogue and the generations exactly as sprite-import\n"
+    "writes them, and a sprites/ that holds nothing but the texts of that catalogue's stems.\n"
+    "Anything else is refused, so that no file of yours is ever overwritten or removed.\n"
+    "Interrupted by INT, TERM or HUP, the import removes what it made and ends by the signal. A\n"
+    "temporary directory that a killed run left is removed by the next run into the same\n"
+    "DATA_DIR, unless the run was killed while swapping the new data in: that one may hold the\n"
+    "only copy of the old sprites, and is left for you to look at.\n";
 
 ImportOptions parse_import_options(const std::vector<std::string_view>& args) {
   ImportOptions options;

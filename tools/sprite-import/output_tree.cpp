@@ -81,6 +81,11 @@ constexpr std::size_t kStagingNameSize = kStagingPrefix.size() + 6;
 constexpr const char* kStagingMarkFile = "sprite-import.lock";
 constexpr std::string_view kStagingMark = "staging directory of a sprite-import run; removed when the run ends\n";
 
+// The file a run puts in its staging directory while it swaps the new output in. A run killed
+// then may have left the only copy of the old tree in its staging directory, so the sweep keeps
+// such a directory for the user to look at.
+constexpr const char* kSwappingFile = "swapping";
+
 // A staging directory inside the output directory: made with its mark, locked for the length of
 // the run, and removed when the run ends, whether the run succeeded or not.
 struct StagingDir {
@@ -123,7 +128,8 @@ struct StagingDir {
 
 // Removes the staging directories that earlier runs left in out_dir when they were killed: only
 // those that bear the importer's mark, belong to this user, and whose maker no longer holds its
-// lock. What cannot be removed is left; it takes nothing from this run.
+// lock, and that did not die while swapping. What cannot be removed is left; it takes nothing
+// from this run.
 void sweep_stale_staging(const fs::path& out_dir) {
   std::error_code error;
   for (fs::directory_iterator it(out_dir, error), end; !error && it != end; it.increment(error)) {
@@ -131,6 +137,7 @@ void sweep_stale_staging(const fs::path& out_dir) {
     if (name.size() != kStagingNameSize || !name.starts_with(kStagingPrefix)) continue;
     struct stat status {};
     if (::lstat(it->path().c_str(), &status) != 0 || !S_ISDIR(status.st_mode) || status.st_uid != ::geteuid()) continue;
+    if (::lstat((it->path() / kSwappingFile).c_str(), &status) == 0 || errno != ENOENT) continue;
     const int fd = ::open((it->path() / kStagingMarkFile).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) continue;
     char text[kStagingMark.size() + 1];
@@ -350,7 +357,10 @@ void write_output_tree(const ImportSource& source, const fs::path& out_dir) {
     }
     stop_if_interrupted();
     // From here on a signal no longer stops the run: it completes, then ends by the signal.
+    const fs::path swapping = staged.path / kSwappingFile;
+    write_file(swapping, "");
     replace_outputs(staged.path, out_dir);
+    ::unlink(swapping.c_str());
     const fs::path old_tree = staged.path;
     if (const std::error_code error = staged.remove()) {
       fail(old_tree, "the new catalogue.json and sprites/ are in place, but the old sprites left here could not be "
