@@ -7,6 +7,7 @@
 
 #include <rapidjson/error/en.h>
 
+#include "catalogue_stream.hpp"
 #include "sprite_path.hpp"
 #include "utf8.hpp"
 
@@ -14,12 +15,15 @@ namespace tintcast {
 
 namespace {
 
+// Out of line, so the walks that may end here stay small.
+[[noreturn, gnu::noinline, gnu::cold]] void stop_on_nameless_entry(rapidjson::SizeType index) {
+  fatal_stop("catalogue entry " + std::to_string(index + 1) + " has no string member \"name\"");
+}
+
 // The `name` of element `index`, which the queries require to be a string.
 std::string_view required_name(const JsonValue& element, rapidjson::SizeType index) {
   const JsonValue* name = json_member(element, "name");
-  if (name == nullptr || !name->IsString()) {
-    fatal_stop("catalogue entry " + std::to_string(index + 1) + " has no string member \"name\"");
-  }
+  if (name == nullptr || !name->IsString()) stop_on_nameless_entry(index);
   return json_text(*name);
 }
 
@@ -71,26 +75,6 @@ bool ends_inside_escape(std::string_view rest) {
   return false;
 }
 
-// The offset of a "\u" escape of a low surrogate with no high one before it,
-// or npos. RapidJSON 1.1 refuses a lone high surrogate but turns a lone low one
-// into three bytes that are not UTF-8, which the check of the raw text can't
-// see. Run after a successful parse, where every backslash starts a
-// well-formed escape inside a string.
-std::size_t lone_low_surrogate(std::string_view text) {
-  std::size_t i = text.find('\\');
-  while (i != std::string_view::npos) {
-    if (text[i + 1] != 'u') {
-      i = text.find('\\', i + 2);
-      continue;
-    }
-    const unsigned code = escape_digits(text, i + 2).code;
-    if (code >= 0xdc00 && code <= 0xdfff) return i;
-    // A high surrogate comes with its low half, which RapidJSON has checked.
-    i = text.find('\\', i + (code >= 0xd800 && code <= 0xdbff ? 12 : 6));
-  }
-  return std::string_view::npos;
-}
-
 // Whether the parser gave up because the text ran out inside a value. RapidJSON
 // reports that as an error at the very end of the input (or an empty document),
 // except inside an escape sequence, where it points at the backslash.
@@ -107,6 +91,24 @@ bool is_unexpected_end(rapidjson::ParseErrorCode code, std::size_t offset, std::
   }
   return offset >= text.size();
 }
+
+// The block the run's first catalogue takes and every later one reuses:
+// enough for the built-in catalogue's tree (about 95 KiB), and below the size
+// the C library maps on its own, so it comes from the heap the run has.
+// Bigger trees go on in chunks of the heap.
+constexpr std::size_t kBlockSize = 120 * 1024;
+char* g_block = nullptr;
+bool g_block_taken = false;
+
+// The tree's allocator: from the arena's block when it has one.
+rapidjson::MemoryPoolAllocator<ReaderAllocator> pool_for(const CatalogueArena& arena) {
+  if (arena.block() == nullptr) return rapidjson::MemoryPoolAllocator<ReaderAllocator>();
+  return rapidjson::MemoryPoolAllocator<ReaderAllocator>(arena.block(), CatalogueArena::block_size());
+}
+
+// Room for the reader's stack at its deepest on the built-in catalogue: one
+// value per entry, held until the closing bracket, plus one entry's members.
+constexpr std::size_t kStackCapacity = 16 * 1024;
 
 }  // namespace
 
@@ -129,22 +131,43 @@ void* ReaderAllocator::Realloc(void* original, std::size_t, std::size_t new_size
 
 void ReaderAllocator::Free(void* pointer) { std::free(pointer); }
 
+CatalogueArena::CatalogueArena() : block_(nullptr) {
+  if (g_block_taken) return;
+  // Kept for the rest of the run; a failure is the fatal stop, as for any
+  // memory of the reader's.
+  if (g_block == nullptr) g_block = static_cast<char*>(ReaderAllocator().Malloc(kBlockSize));
+  g_block_taken = true;
+  block_ = g_block;
+}
+
+CatalogueArena::~CatalogueArena() {
+  if (block_ != nullptr) g_block_taken = false;
+}
+
+std::size_t CatalogueArena::block_size() { return kBlockSize; }
+
+Catalogue::Catalogue() : allocator(pool_for(arena)), document(&allocator, kStackCapacity) {}
+
 std::variant<std::unique_ptr<Catalogue>, ShowError> parse_catalogue(std::string_view text) {
   auto catalogue = std::make_unique<Catalogue>();
-  // In-situ parsing needs a writable, NUL-terminated copy; the strings of the
-  // tree then point into it instead of being copied one by one.
-  catalogue->text = std::make_unique_for_overwrite<char[]>(text.size() + 1);
-  std::memcpy(catalogue->text.get(), text.data(), text.size());
-  catalogue->text[text.size()] = '\0';
+  // The reader reads up to a NUL byte, which follows the built-in text; any
+  // other text is copied to have one. The tree's strings point into it.
+  const char* source = text.data();
+  if (text.data() != builtin_catalogue_text().data() || text.size() != builtin_catalogue_text().size()) {
+    catalogue->text_copy = std::make_unique_for_overwrite<char[]>(text.size() + 1);
+    if (!text.empty()) std::memcpy(catalogue->text_copy.get(), text.data(), text.size());
+    catalogue->text_copy[text.size()] = '\0';
+    source = catalogue->text_copy.get();
+  }
+  CatalogueStream stream{source, source, source + text.size(), &catalogue->allocator};
 
   // The iterative parser keeps its stack on the heap, so a deeply nested text
-  // can't overflow the call stack. Encoding is checked after the parse, once
-  // over the whole text, which costs far less than RapidJSON's check of every
-  // string character.
+  // can't overflow the call stack. The encoding of string bytes is checked as
+  // the stream reads them, which costs far less than RapidJSON's check of
+  // every character.
   constexpr unsigned kFlags =
       rapidjson::kParseInsituFlag | rapidjson::kParseStopWhenDoneFlag | rapidjson::kParseIterativeFlag;
-  rapidjson::InsituStringStream stream(catalogue->text.get());
-  catalogue->document.ParseStream<kFlags>(stream);
+  catalogue->document.ParseStream<kFlags, CatalogueEncoding>(stream);
   auto& doc = catalogue->document;
   rapidjson::ParseErrorCode code = doc.GetParseError();
   std::size_t offset = doc.GetErrorOffset();
@@ -160,13 +183,15 @@ std::variant<std::unique_ptr<Catalogue>, ShowError> parse_catalogue(std::string_
       break;
     }
     if (code == rapidjson::kParseErrorNone) {
-      offset = first_invalid_utf8(text);
+      // Bytes outside strings are ASCII in a text that parsed, so these are
+      // the text's first bytes that are not UTF-8, or not text once decoded.
+      offset = stream.first_invalid_utf8;
       code = rapidjson::kParseErrorStringInvalidEncoding;
-      if (offset == std::string_view::npos) {
-        offset = lone_low_surrogate(text);
+      if (offset == CatalogueStream::kNone) {
+        offset = stream.first_lone_low_surrogate;
         code = rapidjson::kParseErrorStringUnicodeSurrogateInvalid;
       }
-      if (offset == std::string_view::npos) return catalogue;
+      if (offset == CatalogueStream::kNone) return catalogue;
     }
   }
   ShowErrorKind kind =

@@ -15,7 +15,8 @@
 
 namespace tintcast {
 
-// The compiled-in catalogue document.
+// The compiled-in catalogue document. A NUL byte follows its last byte, so the
+// reader can take it as it is.
 std::string_view builtin_catalogue_text();
 
 // The JSON reader's memory: RapidJSON takes a null from its allocator for
@@ -33,10 +34,33 @@ using JsonValue = rapidjson::GenericValue<rapidjson::UTF8<>, rapidjson::MemoryPo
 using JsonDocument =
     rapidjson::GenericDocument<rapidjson::UTF8<>, rapidjson::MemoryPoolAllocator<ReaderAllocator>, ReaderAllocator>;
 
-// A parsed catalogue: the JSON value tree and the storage its strings live in.
-// Strings are parsed in place, so views into the tree stay valid as long as this does.
+// Where one parse builds its tree first: a block of the heap that the run's
+// first parse takes and keeps, so a random pick's second parse lands on the
+// pages the first one touched. A catalogue parsed while another holds the
+// block builds its tree in fresh chunks of the heap instead.
+class CatalogueArena {
+ public:
+  CatalogueArena();
+  ~CatalogueArena();
+  CatalogueArena(const CatalogueArena&) = delete;
+  CatalogueArena& operator=(const CatalogueArena&) = delete;
+  // The block, or nullptr when another catalogue holds it.
+  char* block() const { return block_; }
+  static std::size_t block_size();
+
+ private:
+  char* block_;
+};
+
+// A parsed catalogue: the JSON value tree and the memory its values and
+// strings live in; views into the tree stay valid as long as this does. Most
+// strings are the bytes of the text itself, with no NUL after them: read them
+// with GetStringLength, never as C strings.
 struct Catalogue {
-  std::unique_ptr<char[]> text;
+  Catalogue();
+  std::unique_ptr<char[]> text_copy;  // a text other than the built-in one, with a NUL added
+  CatalogueArena arena;
+  rapidjson::MemoryPoolAllocator<ReaderAllocator> allocator;  // the arena's block first, then chunks of the heap
   JsonDocument document;
   const JsonValue& root() const { return document; }
 };

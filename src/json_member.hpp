@@ -2,6 +2,7 @@
 // and every other reader of a catalogue document.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include <rapidjson/document.h>
@@ -16,9 +17,16 @@ template <typename Allocator>
 const rapidjson::GenericValue<rapidjson::UTF8<>, Allocator>* json_member(
     const rapidjson::GenericValue<rapidjson::UTF8<>, Allocator>& value, std::string_view key) {
   if (!value.IsObject()) return nullptr;
-  const rapidjson::GenericValue<rapidjson::UTF8<>, Allocator> name(rapidjson::StringRef(key.data(), key.size()));
-  auto found = value.FindMember(name);
-  return found == value.MemberEnd() ? nullptr : &found->value;
+  // FindMember's walk (the first member of that key, should there be
+  // several), comparing with the key's length known here, so a look-up of a
+  // literal key calls neither strlen nor memcmp.
+  for (const auto& member : value.GetObject()) {
+    if (member.name.GetStringLength() == key.size() &&
+        std::char_traits<char>::compare(member.name.GetString(), key.data(), key.size()) == 0) {
+      return &member.value;
+    }
+  }
+  return nullptr;
 }
 
 // The text of a string value, NUL bytes included.

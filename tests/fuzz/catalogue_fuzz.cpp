@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "catalogue.hpp"
@@ -84,6 +85,56 @@ bool expected_forms(const JsonValue& document, std::string_view name, std::vecto
   return true;
 }
 
+// Whether two trees are equal, walked with a stack of their own: RapidJSON's
+// operator== recurses, and the tree may be deep.
+template <typename Left, typename Right>
+bool same_tree(const Left& left, const Right& right) {
+  std::vector<std::pair<const Left*, const Right*>> pending{{&left, &right}};
+  while (!pending.empty()) {
+    auto [a, b] = pending.back();
+    pending.pop_back();
+    if (a->GetType() != b->GetType()) return false;
+    if (a->IsString()) {
+      if (json_text(*a) != json_text(*b)) return false;
+    } else if (a->IsArray()) {
+      if (a->Size() != b->Size()) return false;
+      for (rapidjson::SizeType i = 0; i < a->Size(); ++i) pending.emplace_back(&(*a)[i], &(*b)[i]);
+    } else if (a->IsObject()) {
+      if (a->MemberCount() != b->MemberCount()) return false;
+      auto y = b->MemberBegin();
+      for (auto x = a->MemberBegin(); x != a->MemberEnd(); ++x, ++y) {
+        if (json_text(x->name) != json_text(y->name)) return false;
+        pending.emplace_back(&x->value, &y->value);
+      }
+    } else if (!(*a == *b)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// The catalogue is read with a stream and an encoding of its own, the encoding
+// checked as the strings go by: what it gives must be what RapidJSON reading
+// the text with its own stream gives, checked afterwards as a whole.
+void check_reading(const std::variant<std::unique_ptr<Catalogue>, ShowError>& parsed, std::string_view text) {
+  const std::size_t not_utf8 = first_invalid_utf8(text);
+  if (const auto* error = std::get_if<ShowError>(&parsed)) {
+    constexpr std::string_view kEncoding = "Invalid encoding in string. (at byte ";
+    if (error->message.starts_with(kEncoding)) {
+      require(error->message == std::string(kEncoding) + std::to_string(not_utf8) + ")",
+              "the encoding fault is the first byte of the text that is not UTF-8", error->message);
+    }
+    return;
+  }
+  require(not_utf8 == std::string_view::npos, "a text that parses is UTF-8 throughout");
+  const std::string copy(text);  // NUL-terminated for RapidJSON's own stream
+  rapidjson::Document reference;
+  reference.Parse<rapidjson::kParseIterativeFlag | rapidjson::kParseStopWhenDoneFlag>(copy.c_str());
+  require(!reference.HasParseError(), "RapidJSON's own reading accepts what ours accepts");
+  const rapidjson::Value& reference_root = reference;
+  require(same_tree(std::get<0>(parsed)->root(), reference_root), "our reading gives RapidJSON's tree");
+}
+
 void check_queries(const JsonValue& document) {
   std::vector<std::string_view> listed;
   walk_listed_names(document, [&](std::string_view name) { listed.push_back(name); });
@@ -118,6 +169,7 @@ void check_queries(const JsonValue& document) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   const auto parsed = parse_catalogue(text);
+  check_reading(parsed, text);
   if (failure(parsed, text) != nullptr) return 0;
 
   const JsonValue& document = std::get<0>(parsed)->root();

@@ -302,6 +302,7 @@ int main(int argc, char** argv) {
       << "  .p2align 4\ntintcast_catalogue_text:\n"
       << "  .incbin " << asm_string(fs::absolute(catalogue).string()) << "\n"
       << "  .size tintcast_catalogue_text, " << catalogue_size << "\n"
+      // parse_catalogue reads the text where it lies, up to this NUL.
       << "  .byte 0\n"
       // The pictures start on their own page, so showing one sprite touches
       // only the pages of that sprite.

@@ -1,0 +1,167 @@
+// How the catalogue text is read: the tree is the one RapidJSON's own reading
+// gives, the encoding check names the byte a check of the whole text names,
+// and each parse has memory of its own.
+#include "catalogue.hpp"
+#include "support/parse.hpp"
+#include "utf8.hpp"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <rapidjson/document.h>
+
+#include <string>
+#include <vector>
+
+namespace tintcast {
+namespace {
+
+using namespace std::string_literals;
+using ::testing::ElementsAre;
+using testing::parse_ok;
+
+// RapidJSON reading a copy of `text` with its own string stream.
+rapidjson::Document reference_reading(const std::string& text) {
+  rapidjson::Document document;
+  document.Parse<rapidjson::kParseIterativeFlag | rapidjson::kParseStopWhenDoneFlag>(text.c_str());
+  EXPECT_FALSE(document.HasParseError()) << text;
+  return document;
+}
+
+std::string error_message(std::string_view text) {
+  auto parsed = parse_catalogue(text);
+  const auto* error = std::get_if<ShowError>(&parsed);
+  if (error == nullptr) return "parsed";
+  EXPECT_EQ(error->kind, ShowErrorKind::InvalidData) << text;
+  return error->message;
+}
+
+// Strings of every length around the 16-byte blocks the reader scans, with
+// and without escapes, non-ASCII bytes at every place, and some at the very
+// end of the text, where fewer than 16 bytes are left.
+std::vector<std::string> texts_with_awkward_strings() {
+  std::vector<std::string> texts = {
+      R"(["", "a", "\"", "\\", "\/", "\b\f\n\r\t", "\u00e9", "\ud83d\ude00", "a\u0000b"])",
+      R"({"k\u0041y": "v", "plain": "caf)" "\xc3\xa9" R"(", "\u00e9x": ["", "\\"]})",
+      "\"" + std::string(40, 'x') + "\"",
+      "[\"\xf0\x9f\x98\x80\"]",
+  };
+  for (std::size_t length = 0; length <= 40; ++length) {
+    std::string plain(length, 'x');
+    texts.push_back("[\"" + plain + "\", \"" + plain + "\\n" + plain + "\", \"" + plain + "\"]");
+    std::string accented = plain;
+    accented.insert(length / 2, "\xc3\xa9");
+    texts.push_back("{\"" + accented + "\": [\"" + accented + "\\t" + accented + "\"], \"" + plain + "\":\"" +
+                    accented + "\"}");
+  }
+  return texts;
+}
+
+TEST(CatalogueReading, GivesTheTreeRapidJsonsOwnReadingGives) {
+  std::vector<std::string> texts = texts_with_awkward_strings();
+  texts.emplace_back(builtin_catalogue_text());
+  for (const std::string& text : texts) {
+    auto catalogue = parse_ok(text);
+    ASSERT_TRUE(catalogue) << text;
+    EXPECT_TRUE(catalogue->root() == reference_reading(text)) << text;
+  }
+  // The built-in text is read where it lies, not from a copy.
+  auto builtin = parse_ok(builtin_catalogue_text());
+  ASSERT_TRUE(builtin);
+  EXPECT_TRUE(builtin->root() == reference_reading(std::string(builtin_catalogue_text())));
+}
+
+TEST(CatalogueReading, BuiltinTextEndsInTheNulTheReaderStopsAt) {
+  std::string_view text = builtin_catalogue_text();
+  EXPECT_EQ(text.data()[text.size()], '\0');
+}
+
+// The check runs over string bytes as they are read; what it reports must be
+// what checking the whole text afterwards reported: its first byte that
+// starts no well-formed sequence.
+TEST(CatalogueReading, EncodingFaultIsTheFirstOfTheWholeText) {
+  std::vector<std::string> texts = {
+      "[\"\xff\"]",
+      "{\"ke\xc3y\": \"v\"}",
+      "[\"\xc3\xa9\", \"ok\", \"\xe2\x82\"]",      // truncated before the quote
+      "[\"a\xe2\x82\\nb\"]",                       // truncated before an escape
+      "[\"a\\n\xc0\xaf\"]",                        // overlong, after an escape
+      "[\"\xed\xa0\x80\"]",                        // a surrogate
+      "[\"\xf4\x90\x80\x80\"]",                    // above U+10FFFF
+      "[\"\x80\", \"\xff\"]",                      // two faults: the first counts
+      "[\"\xc3\xa9\\u00e9\xf0\x9f\x98\", \"x\"]",  // valid, escaped, then cut short
+  };
+  for (std::size_t at = 0; at <= 40; ++at) {
+    std::string bytes(41, 'x');
+    bytes[at] = '\xfe';
+    texts.push_back("[\"" + bytes + "\"]");
+    texts.push_back("[\"\\t" + bytes + "\"]");
+    texts.push_back("[\"" + bytes + "\\t\"]");
+  }
+  for (const std::string& text : texts) {
+    std::size_t first = first_invalid_utf8(text);
+    ASSERT_NE(first, std::string_view::npos) << text;
+    EXPECT_EQ(error_message(text), "Invalid encoding in string. (at byte " + std::to_string(first) + ")") << text;
+  }
+}
+
+TEST(CatalogueReading, SyntaxFaultStillComesBeforeTheEncoding) {
+  EXPECT_THAT(error_message("[\"\xff\", 1 2]"), ::testing::StartsWith("Missing a comma or ']'"));
+  EXPECT_THAT(error_message("[\"\xff\"] x"), ::testing::StartsWith("The document root must not be followed"));
+}
+
+TEST(CatalogueReading, LoneLowSurrogateIsNamedAtItsEscape) {
+  EXPECT_EQ(error_message(R"(["ab\udc00"])"), "The surrogate pair in string is invalid. (at byte 4)");
+  EXPECT_EQ(error_message(R"(["\u00e9\udfff", "\udc00"])"), "The surrogate pair in string is invalid. (at byte 8)");
+  EXPECT_EQ(error_message(R"({"\ud83d\ude00\udc00": 1})"), "The surrogate pair in string is invalid. (at byte 14)");
+  // Bytes that are not UTF-8 anywhere are reported first, as before.
+  EXPECT_EQ(error_message("[\"\\udc00\", \"\xff\"]"), "Invalid encoding in string. (at byte 12)");
+}
+
+std::vector<std::string_view> names_of(const Catalogue& catalogue) { return catalogue_names(catalogue.root()); }
+
+TEST(CatalogueArena, CataloguesAliveTogetherKeepTheirOwnStrings) {
+  const std::string first = R"([{"name": "a\u00e9"}, {"name": "b"}])";
+  const std::string second = R"([{"name": "c\n"}, {"name": "d"}, {"name": "e"}])";
+  auto a = parse_ok(first);
+  ASSERT_TRUE(a);
+  const char* first_block = a->arena.block();
+  auto b = parse_ok(second);
+  ASSERT_TRUE(b);
+  EXPECT_NE(a->arena.block(), nullptr);
+  EXPECT_EQ(b->arena.block(), nullptr);
+  EXPECT_THAT(names_of(*a), ElementsAre("a\xc3\xa9", "b"));
+  EXPECT_THAT(names_of(*b), ElementsAre("c\n", "d", "e"));
+  a.reset();
+  // The block is free again for the next parse, as for a random pick's
+  // second one.
+  auto c = parse_ok(first);
+  ASSERT_TRUE(c);
+  EXPECT_NE(c->arena.block(), nullptr);
+  EXPECT_EQ(c->arena.block(), first_block);
+  EXPECT_THAT(names_of(*c), ElementsAre("a\xc3\xa9", "b"));
+  EXPECT_THAT(names_of(*b), ElementsAre("c\n", "d", "e"));
+}
+
+TEST(CatalogueArena, TreeBiggerThanTheBlockGoesOnInChunksOfTheHeap) {
+  std::string text = "[";
+  constexpr int kEntries = 6000;
+  for (int i = 1; i <= kEntries; ++i) {
+    if (i > 1) text += ",\n";
+    text += R"(  {"name": "entry-)" + std::to_string(i) + R"(", "forms": ["regular", "form\u002d)" +
+            std::to_string(i) + R"("]})";
+  }
+  text += "]";
+  ASSERT_GT(text.size(), 2 * CatalogueArena::block_size());
+  auto catalogue = parse_ok(text);
+  ASSERT_TRUE(catalogue);
+  auto names = names_of(*catalogue);
+  ASSERT_EQ(names.size(), static_cast<std::size_t>(kEntries));
+  EXPECT_EQ(names.front(), "entry-1");
+  EXPECT_EQ(names.back(), "entry-6000");
+  EXPECT_THAT(forms_of(catalogue->root(), "entry-4321"), ElementsAre("regular", "form-4321"));
+  EXPECT_TRUE(catalogue->root() == reference_reading(text));
+}
+
+}  // namespace
+}  // namespace tintcast
