@@ -1,7 +1,6 @@
 // Jaro-Winkler similarity behind the parser's "Did you mean" line.
 #pragma once
 
-#include <cstddef>
 #include <string_view>
 
 namespace tintcast::cli {
