@@ -5,7 +5,7 @@ pkg_check_modules(VTERM REQUIRED IMPORTED_TARGET vterm)
 
 tintcast_add_test_binary(tintcast_terminal_tests
   LABEL terminal
-  SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/terminal/vterm_test.cpp ${CMAKE_CURRENT_SOURCE_DIR}/cli/run.cpp
+  SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/terminal/vterm_test.cpp ${CMAKE_CURRENT_SOURCE_DIR}/support/run.cpp
   INCLUDES ${PROJECT_SOURCE_DIR}/tools
   LIBRARIES tintcast_core sprite_render PkgConfig::VTERM util
   DEFINITIONS TINTCAST_BINARY="$<TARGET_FILE:tintcast>" TINTCAST_DATA_DIR="${TINTCAST_DATA_DIR}"

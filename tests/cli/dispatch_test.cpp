@@ -7,7 +7,7 @@
 #include <set>
 #include <sstream>
 
-#include "run.hpp"
+#include "support/run.hpp"
 #include "support/expected.hpp"
 
 namespace tintcast::testing {

@@ -10,7 +10,7 @@
 #include <optional>
 #include <sys/resource.h>
 
-#include "run.hpp"
+#include "support/run.hpp"
 
 namespace tintcast::testing {
 namespace {
@@ -69,6 +69,12 @@ RunOptions file_limited_to(unsigned long bytes) {
   return options;
 }
 
+RunOptions after_a_page() {
+  RunOptions options;
+  options.reader = StdoutReader::LeavesAfterAPage;
+  return options;
+}
+
 RunOptions nonblocking(StdoutTo to, StdoutReader reader = StdoutReader::Late) {
   RunOptions options;
   options.stdout_to = to;
@@ -101,6 +107,8 @@ TEST(Faults, EnvironmentTable) {
        rillaboom_output(), 1024},
       {"file size limit 1 KiB", file_limited_to(1024), {"-l"}, 101, kFileTooLarge, listing, 1024},
       {"file size limit 1 KiB, short output", file_limited_to(1024), {"-V"}, 0, "", version},
+      {"file size limit 1000 bytes, the largest sprite", file_limited_to(1000), kEnamorus, 101, kFileTooLarge,
+       enamorus_output(), 1000},
       {"file size limit of exactly the output", file_limited_to(rillaboom_output().size()), kRillaboom, 0, "",
        rillaboom_output()},
       {"non-blocking pipe, late reader", nonblocking(StdoutTo::Pipe), kRillaboom, 0, "", rillaboom_output()},
@@ -113,6 +121,8 @@ TEST(Faults, EnvironmentTable) {
       // for it, is still a failed write: neither a hang nor a success.
       {"non-blocking pipe, no reader", nonblocking(StdoutTo::ClosedPipe), kRillaboom, 101,
        "tintcast: cannot write to standard output: Broken pipe\n", "", 0},
+      {"pipe, reader leaves after a page", after_a_page(), kEnamorus, 101,
+       "tintcast: cannot write to standard output: Broken pipe\n", enamorus_output(), 4096},
       {"non-blocking pipe, reader leaves while the run waits",
        nonblocking(StdoutTo::Pipe, StdoutReader::LeavesWhenStalled), kRillaboom, 101,
        "tintcast: cannot write to standard output: Broken pipe\n", "", 0},

@@ -1,18 +1,12 @@
-// End to end: huge command lines, bytes that are not UTF-8 in every place, and a
-// stdout that fails part way; each run writes its one message and nothing else.
+// End to end: huge command lines and bytes that are not UTF-8 in every place;
+// each run writes its one message and nothing else.
 #include <gtest/gtest.h>
 
-#include <cerrno>
-#include <csignal>
-#include <fcntl.h>
-#include <fstream>
 #include <functional>
-#include <sstream>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <string>
+#include <vector>
 
-#include "run.hpp"
+#include "support/run.hpp"
 
 namespace tintcast::testing {
 namespace {
@@ -155,102 +149,6 @@ TEST(Hardening, BytesThatAreNotUtf8GetTheColouredMessageOnATerminal) {
   EXPECT_EQ(r.err,
             "\x1b[1;31merror:\x1b[0m Invalid UTF-8 was detected in one or more arguments\n\nUSAGE:\n    tintcast "
             "--shiny\n\nFor more information try \x1b[32m--help\x1b[0m\n");
-}
-
-// --- a standard output that fails part way -----------------------------------------
-
-struct Spawned {
-  int status = -1;
-  std::string err;
-};
-
-// Runs tintcast with standard output on `out_fd` and standard error into a
-// pipe; `prepare` runs in the child just before exec. `while_running` runs in
-// the parent before stderr is read.
-Spawned spawn(const std::vector<std::string>& args, int out_fd, const std::function<void()>& prepare,
-              const std::function<void()>& while_running = [] {}) {
-  int err_pipe[2];
-  if (::pipe2(err_pipe, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
-  std::vector<std::string> argv_text{tintcast_binary()};
-  argv_text.insert(argv_text.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (auto& a : argv_text) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  char* envp[] = {nullptr};
-  const pid_t pid = ::fork();
-  if (pid < 0) throw std::runtime_error("fork");
-  if (pid == 0) {
-    ::dup2(out_fd, 1);
-    ::dup2(err_pipe[1], 2);
-    prepare();
-    ::execve(argv[0], argv.data(), envp);
-    ::_exit(127);
-  }
-  ::close(err_pipe[1]);
-  while_running();
-  Spawned result;
-  char buffer[4096];
-  for (ssize_t n; (n = ::read(err_pipe[0], buffer, sizeof buffer)) != 0;) {
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) break;
-    result.err.append(buffer, static_cast<std::size_t>(n));
-  }
-  ::close(err_pipe[0]);
-  int status = 0;
-  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
-  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  return result;
-}
-
-// The largest sprite there is, so the output outlasts a pipe's buffer.
-const std::vector<std::string> kLargestRun = {"-n", "enamorus", "-f", "therian", "-b", "-s"};
-
-std::string largest_output() {
-  return "enamorus-therian (shiny)\n" + data_file("large/shiny/enamorus-therian") + "\n";
-}
-
-TEST(Hardening, FileThatReachesItsSizeLimitIsAFatalStopAfterThePartThatFits) {
-  constexpr rlim_t kLimit = 1000;
-  char path[] = "/tmp/tintcast-fsize-XXXXXX";
-  const int fd = ::mkstemp(path);
-  ASSERT_GE(fd, 0);
-  Spawned r = spawn(kLargestRun, fd, [] {
-    // At its default, as a shell leaves it: the program itself must keep the
-    // signal from ending the process, so the failed write is reported.
-    ::signal(SIGXFSZ, SIG_DFL);
-    const rlimit limit{kLimit, kLimit};
-    ::setrlimit(RLIMIT_FSIZE, &limit);
-  });
-  ::close(fd);
-  std::ifstream in(path, std::ios::binary);
-  const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  ::unlink(path);
-  EXPECT_EQ(r.status, 101);
-  EXPECT_EQ(r.err, "tintcast: cannot write to standard output: File too large\n");
-  EXPECT_TRUE(written == largest_output().substr(0, kLimit)) << written.size() << " bytes written";
-}
-
-TEST(Hardening, ReaderThatLeavesPartWayIsAFatalStop) {
-  int out_pipe[2];
-  ASSERT_EQ(::pipe2(out_pipe, O_CLOEXEC), 0);
-  ASSERT_GE(::fcntl(out_pipe[1], F_SETPIPE_SZ, 4096), 4096);
-  std::string received;
-  Spawned r = spawn(
-      kLargestRun, out_pipe[1], [] {},
-      [&] {
-        ::close(out_pipe[1]);
-        char buffer[4096];
-        while (received.size() < sizeof buffer) {
-          ssize_t n = ::read(out_pipe[0], buffer, sizeof buffer - received.size());
-          if (n <= 0) break;
-          received.append(buffer, static_cast<std::size_t>(n));
-        }
-        ::close(out_pipe[0]);  // gone with most of the sprite still to come
-      });
-  EXPECT_EQ(r.status, 101);
-  EXPECT_EQ(r.err, "tintcast: cannot write to standard output: Broken pipe\n");
-  EXPECT_TRUE(received == largest_output().substr(0, 4096));
 }
 
 }  // namespace

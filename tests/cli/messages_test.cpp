@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <unistd.h>
 
-#include "run.hpp"
+#include "support/run.hpp"
 #include "support/expected.hpp"
 
 namespace tintcast::testing {

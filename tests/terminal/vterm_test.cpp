@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/run.hpp"
+#include "support/run.hpp"
 #include "sprite-import/render.hpp"
 #include "sprite_path.hpp"
 #include "sprite_store.hpp"

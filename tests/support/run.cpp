@@ -1,7 +1,7 @@
 // fork/exec with pipes, in-memory files or pseudo-terminals, and the limits a
 // shell could set; the streams are read together so a large output can't
 // deadlock the child.
-#include "run.hpp"
+#include "support/run.hpp"
 
 #include <cerrno>
 #include <csignal>
@@ -185,15 +185,25 @@ RunResult run_tintcast(const std::vector<std::string>& args, const RunOptions& o
   if (pty_slave >= 0) ::close(pty_slave);
   if (out_slave >= 0) ::close(out_slave);
 
+  RunResult result;
   int out_read = options.stdout_to == StdoutTo::Terminal ? out_master : out_pipe[0];
-  if (options.reader != StdoutReader::Prompt && out_read >= 0) {
+  if (options.reader == StdoutReader::LeavesAfterAPage && out_read >= 0) {
+    char page[4096];
+    while (result.out.size() < sizeof page) {
+      ssize_t n = ::read(out_read, page, sizeof page - result.out.size());
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      result.out.append(page, static_cast<std::size_t>(n));
+    }
+    ::close(out_read);  // gone with the rest still to come
+    out_read = -1;
+  } else if (options.reader != StdoutReader::Prompt && out_read >= 0) {
     wait_for_stalled_writer(out_read, pid);
     if (options.reader == StdoutReader::LeavesWhenStalled) {
       ::close(out_read);
       out_read = -1;
     }
   }
-  RunResult result;
   drain(out_read, options.stderr_to == StderrTo::Terminal ? pty_master : err_pipe[0], result.out, result.err);
   int status = 0;
   while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {

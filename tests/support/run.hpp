@@ -22,9 +22,11 @@ enum class StderrTo { Pipe, File, Terminal, Closed };
 
 // How the pipe or terminal on stdout is read. Late: only once the child has
 // written something and then waits or has ended. LeavesWhenStalled: at that
-// point the pipe's reader closes, or the terminal hangs up, unread. Either
-// shrinks a pipe to one page, so the child fills it early and often.
-enum class StdoutReader { Prompt, Late, LeavesWhenStalled };
+// point the pipe's reader closes, or the terminal hangs up, unread.
+// LeavesAfterAPage: the pipe's reader takes the first 4096 bytes, then closes
+// with the rest unread. Every reader but Prompt shrinks a pipe to one page,
+// so the child fills it early and often.
+enum class StdoutReader { Prompt, Late, LeavesWhenStalled, LeavesAfterAPage };
 
 struct RunOptions {
   StdoutTo stdout_to = StdoutTo::Pipe;
