@@ -1,8 +1,10 @@
-// A validator tuned for sprite texts and the catalogue, which are mostly ASCII:
-// ASCII runs are skipped 32 bytes at a time.
+// A validator tuned for sprite texts, which are mostly ASCII colour sequences
+// between three-byte block characters: ASCII runs are skipped a word at a time
+// and those characters have a path of their own.
 #include "utf8.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -11,25 +13,32 @@ namespace tintcast {
 bool is_valid_utf8(std::string_view text) { return first_invalid_utf8(text) == std::string_view::npos; }
 
 std::size_t first_invalid_utf8(std::string_view text) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+  const std::size_t size = text.size();
   std::size_t pos = 0;
-  while (pos < text.size()) {
-    // Skip ASCII runs a block at a time; decode only where a byte has its top bit set.
-    std::size_t left = text.size() - pos;
-    if (left >= 32) {
-      std::uint64_t words[4];
-      std::memcpy(words, text.data() + pos, 32);
-      if (((words[0] | words[1] | words[2] | words[3]) & 0x8080808080808080ull) == 0) {
-        pos += 32;
-        continue;
+  while (pos < size) {
+    const unsigned lead = bytes[pos];
+    if (lead < 0x80) {
+      // ASCII: a word at a time, landing on the first byte with its top bit
+      // set. Sprite texts put one such character after every colour sequence.
+      if constexpr (std::endian::native == std::endian::little) {
+        if (size - pos >= 8) {
+          std::uint64_t word;
+          std::memcpy(&word, bytes + pos, 8);
+          const std::uint64_t tops = word & 0x8080808080808080ull;
+          pos += tops == 0 ? 8 : static_cast<std::size_t>(std::countr_zero(tops)) / 8;
+          continue;
+        }
       }
+      ++pos;
+      continue;
     }
-    if (left >= 8) {
-      std::uint64_t word;
-      std::memcpy(&word, text.data() + pos, 8);
-      if ((word & 0x8080808080808080ull) == 0) {
-        pos += 8;
-        continue;
-      }
+    // Three bytes whose second byte may be any continuation byte: the block
+    // characters of the pictures and most of the rest of the BMP.
+    if (lead >= 0xE1 && lead <= 0xEF && lead != 0xED && size - pos >= 3 &&
+        (bytes[pos + 1] & 0xC0u) == 0x80u && (bytes[pos + 2] & 0xC0u) == 0x80u) {
+      pos += 3;
+      continue;
     }
     std::size_t length = utf8_sequence_length(text, pos);
     if (length == 0) return pos;

@@ -65,5 +65,57 @@ TEST(Utf8, FirstInvalidIsTheOffsetOfTheFirstBadByte) {
   }
 }
 
+// The definition the validator's shortcuts must keep to: step from one
+// well-formed sequence to the next.
+std::size_t first_invalid_by_steps(std::string_view text) {
+  for (std::size_t pos = 0; pos < text.size();) {
+    const std::size_t length = utf8_sequence_length(text, pos);
+    if (length == 0) return pos;
+    pos += length;
+  }
+  return std::string_view::npos;
+}
+
+// Every lead byte with every second byte, and third and fourth bytes from
+// each side of every boundary the rules draw, after up to nine ASCII bytes
+// (so the word-at-a-time skip lands on them at every offset) and before up to
+// two: no shortcut may accept or refuse what stepping does not.
+TEST(Utf8, ShortcutsAgreeWithSteppingThroughSequences) {
+  const unsigned char tails[] = {0x00, 0x7f, 0x80, 0x8f, 0x90, 0xbf, 0xc0, 0xff};
+  std::string text;
+  for (unsigned lead = 0x80; lead <= 0xff; ++lead) {
+    for (unsigned second = 0; second <= 0xff; ++second) {
+      for (unsigned char third : tails) {
+        for (unsigned char fourth : tails) {
+          text.assign((lead + second) % 10, 'a');
+          text += static_cast<char>(lead);
+          text += static_cast<char>(second);
+          text += static_cast<char>(third);
+          text += static_cast<char>(fourth);
+          text.append((third + fourth) % 3, 'b');
+          const std::size_t expected = first_invalid_by_steps(text);
+          if (first_invalid_utf8(text) != expected) {
+            FAIL() << ::testing::PrintToString(text) << ": expected " << expected << ", got " << first_invalid_utf8(text);
+          }
+        }
+      }
+    }
+  }
+}
+
+// A picture's text cut at every length: the block characters and colour
+// sequences the validator's shortcuts were made for, split anywhere.
+TEST(Utf8, ShortcutsAgreeOnEveryCutOfASpriteText) {
+  std::string sprite;
+  for (int row = 0; row < 6; ++row) {
+    for (int cell = 0; cell < 7; ++cell) sprite += "\x1b[38;2;255;" + std::to_string(cell * 30) + ";0m\xe2\x96\x80";
+    sprite += "\xe2\x96\x88\xe2\x96\x88  \xc3\xa9\xf0\x9f\x98\x80\x1b[0m\n";
+  }
+  for (std::size_t cut = 0; cut <= sprite.size(); ++cut) {
+    const std::string_view text = std::string_view(sprite).substr(0, cut);
+    ASSERT_EQ(first_invalid_utf8(text), first_invalid_by_steps(text)) << cut;
+  }
+}
+
 }  // namespace
 }  // namespace tintcast
