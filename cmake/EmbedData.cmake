@@ -23,3 +23,5 @@ add_library(tintcast_data STATIC
   "${TINTCAST_GENERATED_DIR}/embedded_data.s"
   "${TINTCAST_GENERATED_DIR}/embedded_data.cpp")
 target_include_directories(tintcast_data PRIVATE "${PROJECT_SOURCE_DIR}/src")
+# Each table in a section of its own, so the link can drop or lay out each.
+target_compile_options(tintcast_data PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-ffunction-sections -fdata-sections>)
