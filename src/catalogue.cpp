@@ -106,6 +106,10 @@ rapidjson::MemoryPoolAllocator<ReaderAllocator> pool_for(const CatalogueArena& a
   return rapidjson::MemoryPoolAllocator<ReaderAllocator>(arena.block(), CatalogueArena::block_size());
 }
 
+// The deepest text the recursive reader is given: a few kilobytes of the
+// call stack.
+constexpr unsigned kRecursiveDepth = 64;
+
 // Room for the reader's stack at its deepest on the built-in catalogue: one
 // value per entry, held until the closing bracket, plus one entry's members.
 constexpr std::size_t kStackCapacity = 16 * 1024;
@@ -161,13 +165,19 @@ std::variant<std::unique_ptr<Catalogue>, ShowError> parse_catalogue(std::string_
   }
   CatalogueStream stream{source, source, source + text.size(), &catalogue->allocator};
 
-  // The iterative parser keeps its stack on the heap, so a deeply nested text
-  // can't overflow the call stack. The encoding of string bytes is checked as
-  // the stream reads them, which costs far less than RapidJSON's check of
-  // every character.
-  constexpr unsigned kFlags =
-      rapidjson::kParseInsituFlag | rapidjson::kParseStopWhenDoneFlag | rapidjson::kParseIterativeFlag;
-  catalogue->document.ParseStream<kFlags, CatalogueEncoding>(stream);
+  // The encoding of string bytes is checked as the stream reads them, which
+  // costs far less than RapidJSON's check of every character. RapidJSON's
+  // recursive reader takes about a sixth fewer instructions than its
+  // iterative one, but nests on the call stack: it reads only the built-in
+  // text, which the build has found valid and counted the depth of. Any other
+  // text, however deep, goes to the iterative reader, which keeps its stack on
+  // the heap. For a valid text both give the same tree.
+  constexpr unsigned kFlags = rapidjson::kParseInsituFlag | rapidjson::kParseStopWhenDoneFlag;
+  if (source == builtin_catalogue_text().data() && builtin_catalogue_depth() <= kRecursiveDepth) {
+    catalogue->document.ParseStream<kFlags, CatalogueEncoding>(stream);
+  } else {
+    catalogue->document.ParseStream<kFlags | rapidjson::kParseIterativeFlag, CatalogueEncoding>(stream);
+  }
   auto& doc = catalogue->document;
   rapidjson::ParseErrorCode code = doc.GetParseError();
   std::size_t offset = doc.GetErrorOffset();

@@ -19,6 +19,10 @@ namespace tintcast {
 // reader can take it as it is.
 std::string_view builtin_catalogue_text();
 
+// How deep arrays and objects nest in the compiled-in document, as the build
+// counted it (3 for an array of entries whose forms are arrays).
+unsigned builtin_catalogue_depth();
+
 // The JSON reader's memory: RapidJSON takes a null from its allocator for
 // memory and writes through it, so a failed allocation ends here in the fatal
 // stop ("out of memory") instead of in a crash inside the reader.

@@ -235,9 +235,38 @@ void write_or_touch(const fs::path& path, const std::string& content) {
   if (!out) throw std::runtime_error(path.string() + ": cannot write");
 }
 
-// The number of entries of the catalogue document at `file`, which the
-// generation table's ranges must lie within.
-std::size_t catalogue_entries(const fs::path& file) {
+// The deepest nesting of arrays and objects in `value` (0 for a scalar). A
+// walk with a stack of its own: the document may be nested far deeper than
+// the call stack allows.
+unsigned nesting_depth(const rapidjson::Value& value) {
+  struct Level {
+    const rapidjson::Value* value;
+    unsigned depth;
+  };
+  std::vector<Level> pending{{&value, 0}};
+  unsigned deepest = 0;
+  while (!pending.empty()) {
+    const Level level = pending.back();
+    pending.pop_back();
+    if (level.value->IsArray()) {
+      deepest = std::max(deepest, level.depth + 1);
+      for (const auto& element : level.value->GetArray()) pending.push_back({&element, level.depth + 1});
+    } else if (level.value->IsObject()) {
+      deepest = std::max(deepest, level.depth + 1);
+      for (const auto& member : level.value->GetObject()) pending.push_back({&member.value, level.depth + 1});
+    }
+  }
+  return deepest;
+}
+
+// What the build checks of the catalogue document: the number of its entries,
+// which the generation table's ranges must lie within, and how deep it nests.
+struct CatalogueShape {
+  std::size_t entries;
+  unsigned depth;
+};
+
+CatalogueShape catalogue_shape(const fs::path& file) {
   const std::string text = read_file(file);
   rapidjson::Document document;
   document.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
@@ -246,7 +275,7 @@ std::size_t catalogue_entries(const fs::path& file) {
                              ": " + rapidjson::GetParseError_En(document.GetParseError()));
   }
   if (!document.IsArray()) throw std::runtime_error(file.string() + ": the catalogue is not an array");
-  return document.Size();
+  return {document.Size(), nesting_depth(document)};
 }
 
 // The data set's generation table, held to the importer's rules against the
@@ -299,7 +328,8 @@ int main(int argc, char** argv) {
     depfile.add(catalogue);
     if (fs::exists(generations)) depfile.add(generations);
 
-    const tintcast::Generations table = checked_generations(generations, catalogue_entries(catalogue));
+    const CatalogueShape shape = catalogue_shape(catalogue);
+    const tintcast::Generations table = checked_generations(generations, shape.entries);
     Dir root = walk(sprites, "", depfile);
     std::uintmax_t total = 0;
     assign_offsets(root, total);
@@ -343,6 +373,7 @@ int main(int argc, char** argv) {
       << "const SpriteStore& builtin_sprite_store() { return " << root_name << "; }\n\n"
       << "std::string_view builtin_catalogue_text() { return {tintcast_catalogue_text, " << catalogue_size
       << "}; }\n\n"
+      << "unsigned builtin_catalogue_depth() { return " << shape.depth << "; }\n\n"
       << "GenerationTable builtin_generation_table() { return kGenerationRows; }\n\n}  // namespace tintcast\n";
     write_or_touch(out_dir / "embedded_data.cpp", c.str());
     // Written last: what Ninja will compare the outputs' time with next time.

@@ -57,9 +57,10 @@ OWN_PREFIXES = ("_ZN8tintcast", "_ZZN8tintcast", "_ZNK8tintcast", "_ZZNK8tintcas
                 "_ZZN9rapidjson", "_ZTVN8tintcast", "_ZTIN8tintcast", "_ZTSN8tintcast")
 SMALL_DATA = 16 * 1024
 # Read-only data of the C library's static start-up (glibc 2.36), which a trace
-# of function entries cannot see: the library search path's defaults and a
-# table of the cache-size detection.
-LIBC_START_DATA = ["system_dirs_len", "system_dirs", "terminator.1", "empty_path_elem"]
+# of function entries cannot see: the library search path's defaults, the
+# tables of the cache-size detection and of the string functions.
+LIBC_START_DATA = ["system_dirs_len", "system_dirs", "terminator.1", "empty_path_elem", "intel_02_known",
+                   "___m128i_shift_right"]
 
 
 def symbols(executable, nm):
