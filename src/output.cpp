@@ -100,7 +100,10 @@ void FdOutput::write(std::string_view bytes) {
 }
 
 void FdOutput::write_together(std::string_view head, std::string_view body, std::string_view tail) {
-  if (head.size() + body.size() + tail.size() <= sizeof buffer_ - used_) {
+  // A body of some size (a sprite text) goes out from where it lies, with the
+  // queue, in one writev: copying it would touch fresh pages of the buffer
+  // for nothing. Small pieces (a listed name) are gathered.
+  if (body.size() <= kGatheredBody && head.size() + body.size() + tail.size() <= sizeof buffer_ - used_) {
     write(head);
     write(body);
     write(tail);

@@ -39,6 +39,8 @@ class FdOutput final : public Output {
 
  private:
   int write_all(std::string_view a, std::string_view b, std::string_view c);
+  // The biggest body write_together copies into the buffer.
+  static constexpr std::size_t kGatheredBody = 512;
   int fd_;
   std::size_t used_ = 0;
   char buffer_[8192] = {};
