@@ -1,7 +1,7 @@
 # Link-time layout of the executable by a trace of its start-up, taken at build
 # time (see tools/link-order/trace.py): the code and data a run touches are
 # placed together, so starting tintcast maps a few windows of the file instead
-# of most of them. About 45 microseconds of a millisecond's run, measured by
+# of most of them: 45 to 65 microseconds of a millisecond's run, measured by
 # scripts/bench. It needs lld, for its --symbol-ordering-file, and gdb for the
 # trace; without them the executable is linked in the default order. The
 # order follows the build machine's processor only in which of the C
@@ -28,6 +28,7 @@ set(TINTCAST_LAYOUT_OPTIONS -fuse-ld=lld "-Wl,-T,${PROJECT_SOURCE_DIR}/tools/lin
 add_executable(tintcast_unordered EXCLUDE_FROM_ALL src/main.cpp)
 tintcast_link_program(tintcast_unordered)
 target_link_options(tintcast_unordered PRIVATE ${TINTCAST_LAYOUT_OPTIONS})
+set_property(TARGET tintcast_unordered APPEND PROPERTY LINK_DEPENDS "${PROJECT_SOURCE_DIR}/tools/link-order/layout.ld")
 
 set(order "${CMAKE_BINARY_DIR}/generated/link-order.txt")
 add_custom_command(
