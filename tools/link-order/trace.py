@@ -123,13 +123,15 @@ def write_order(out_path):
     # the rest of its family follow all the traced code, so that on another
     # processor the variant it picks is still near.
     families = sorted({name for _, _, kind, name in table if kind in "iI"}, key=len, reverse=True)
+
+    def family_of(name):
+        """The string function `name` is a variant of, or None."""
+        return next((family for family in families if name.startswith("__" + family + "_")), None)
+
     variants = {}
     for address, _, kind, name in table:
-        if kind in FUNCTION_TYPES:
-            for family in families:
-                if name.startswith("__" + family + "_"):
-                    variants.setdefault(family, []).append(name)
-                    break
+        if kind in FUNCTION_TYPES and family_of(name) is not None:
+            variants.setdefault(family_of(name), []).append(name)
 
     try:
         hit_order = trace(names_at.keys())
@@ -154,11 +156,9 @@ def write_order(out_path):
     for address in hit_order:
         for name in names_at[address]:
             add(name)
-            for family in families:
-                if name.startswith("__" + family + "_"):
-                    if family not in families_run:
-                        families_run.append(family)
-                    break
+            family = family_of(name)
+            if family is not None and family not in families_run:
+                families_run.append(family)
     for family in families_run:
         for variant in variants.get(family, []):
             add(variant)
