@@ -1,36 +1,42 @@
-# Build-time trace of tintcast's start-up, for the link's symbol order.
+# Trace of tintcast's start-up, from which scripts/link-order writes the
+# committed link order (tools/link-order/order.txt).
 #
 # A run of tintcast is over in about a millisecond, and on a virtual machine a
 # good part of that goes to the page faults that map the executable: each one
-# maps up to 16 pages of the file around the address. The code a run executes
-# (the C library's start-up, malloc, the argument parser, the catalogue read,
-# the show) comes to about 100 KiB, but in the default link order it is spread
-# over the whole 600 KiB of code, and touches every 64 KiB window of it.
+# maps a window of pages of the file around the address. The code a run
+# executes (the C library's start-up, malloc, the argument parser, the
+# catalogue read, the show) is a small part of the executable's code, but in
+# the default link order it is spread over all of it, and touches every window.
 #
 # This script runs inside gdb on an executable linked in the default order. It
 # sets a breakpoint at the entry of every function, runs the program over fixed
 # command lines, and writes, one per line, the names of the functions entered,
 # in the order they were first entered. lld's --symbol-ordering-file then places
 # those functions first, so a run touches a few windows instead of all of them.
-# After them come the program's own small data objects and the catalogue text,
+# Before them come the program's own small data objects and the catalogue text,
 # which every run reads, so the read-only data a run needs lies together too.
+#
+# What it writes depends on the program, not on the machine that traced it:
+# the runs get a fixed environment and no shell, and where the C library picks
+# code by the processor (a string function's variants, the cache-size
+# detection of each processor maker) the whole group is listed, in name order,
+# where its first member ran, never only the member this processor picked.
 #
 # usage: TINTCAST_LINK_ORDER_OUT=FILE TINTCAST_NM=nm gdb -batch -nx -x trace.py EXECUTABLE
 #
-# The order only moves code and data: a missing or stale entry costs a page
-# fault, never a different result. If the program cannot be traced here (no
-# ptrace, say), the file lists only the data and the link is otherwise in the
-# default order.
+# Any failure (no ptrace, say) is reported and ends gdb with status 1: an order
+# left half-made would be committed as if it were the real one.
 
 import os
+import re
 import shlex
 import subprocess
+import sys
 
 import gdb
 
 # Every kind of run the program makes, the common ones first so that their
-# code lies closest together. Names the catalogue of an own data set lacks are
-# refused, which runs the same start-up and catalogue read.
+# code lies closest together.
 COMMAND_LINES = [
     ["-n", "pikachu"],
     [],
@@ -47,7 +53,13 @@ COMMAND_LINES = [
     ["--no-such-option"],
 ]
 
-FUNCTION_TYPES = set("tTwWiI")
+# The runs' whole environment. Which functions a run enters depends on it (the
+# C library's getenv compares further only names that begin as the one asked
+# for does), so it is the same for every trace.
+ENVIRONMENT = {"TERM": "dumb"}
+
+FUNCTION_TYPES = set("tTwW")
+IFUNC_TYPES = set("iI")
 DATA_TYPES = set("rRdDbBvVu")
 # Our own data objects: the argument table, the generation table, the sprite
 # tree's directories, the reader's tables, the output buffer. Bigger ones (the
@@ -61,6 +73,11 @@ SMALL_DATA = 16 * 1024
 # tables of the cache-size detection and of the string functions.
 LIBC_START_DATA = ["system_dirs_len", "system_dirs", "terminator.1", "empty_path_elem", "intel_02_known",
                    "___m128i_shift_right"]
+# The C library's cache-size detection: one routine per processor maker, of
+# which start-up runs the one for the processor it finds. Matched without the
+# suffix GCC gives a specialised copy (".constprop.0").
+CPU_MAKER_ROUTINES = ["handle_amd", "handle_intel", "handle_zhaoxin", "intel_check_word",
+                      "get_common_cache_info"]
 
 
 def symbols(executable, nm):
@@ -93,20 +110,76 @@ class EntryBreakpoint(gdb.Breakpoint):
 
 def trace(function_addresses):
     """Function addresses in the order the command lines first entered them."""
+    gdb.execute("set startup-with-shell off")
+    gdb.execute("set inferior-tty /dev/null")
+    gdb.execute("unset environment")
+    for name, value in ENVIRONMENT.items():
+        gdb.execute("set environment %s=%s" % (name, value))
     hits = []
     breakpoints = [EntryBreakpoint(address, hits) for address in sorted(function_addresses)]
     for arguments in COMMAND_LINES:
         for breakpoint in breakpoints:
             breakpoint.enabled = True
-        gdb.execute("set args " + " ".join(shlex.quote(a) for a in arguments) + " >/dev/null 2>/dev/null",
-                    to_string=True)
+        gdb.execute("set args " + " ".join(shlex.quote(a) for a in arguments), to_string=True)
         gdb.execute("run", to_string=True)
+        if not hits:
+            raise RuntimeError("the run %s entered no function" % arguments)
     order, seen = [], set()
     for address in hits:
         if address not in seen:
             seen.add(address)
             order.append(address)
     return order
+
+
+def processor_groups(table):
+    """Address -> group id and group id -> sorted names, for the code the C
+    library picks by the processor: each string function's variants (the
+    functions named __FAMILY_* beside the indirect function FAMILY), and the
+    cache-size detection. Families whose variants share code (memcpy and
+    memmove) are one group, since either name may be the one that ran."""
+    # A family is named by its indirect function, or by its resolver
+    # (FAMILY_ifunc) where the link turned the indirect function into a call
+    # stub of the same name.
+    families = {name for _, _, kind, name in table if kind in IFUNC_TYPES}
+    families |= {name[:-len("_ifunc")] for _, _, kind, name in table
+                 if kind in FUNCTION_TYPES and name.endswith("_ifunc")}
+    resolvers = {address for address, _, kind, name in table
+                 if kind in IFUNC_TYPES or name.endswith("_ifunc")}
+    families = sorted(families, key=len, reverse=True)
+
+    def group_key(name):
+        for family in families:
+            if name.startswith("__" + family + "_"):
+                return "family " + family
+        if re.sub(r"\..*", "", name) in CPU_MAKER_ROUTINES:
+            return "processor maker"
+        return None
+
+    # Union of the keys met at one address.
+    parent = {}
+
+    def find(key):
+        while parent.setdefault(key, key) != key:
+            key = parent[key]
+        return key
+
+    keys_at = {}
+    for address, _, kind, name in table:
+        if kind in FUNCTION_TYPES and address not in resolvers:
+            key = group_key(name)
+            if key is not None:
+                keys_at.setdefault(address, []).append(key)
+    for keys in keys_at.values():
+        for key in keys[1:]:
+            parent[find(key)] = find(keys[0])
+
+    group_of = {address: find(keys[0]) for address, keys in keys_at.items()}
+    members = {}
+    for address, _, kind, name in table:
+        if kind in FUNCTION_TYPES and address in group_of:
+            members.setdefault(group_of[address], set()).add(name)
+    return group_of, {group: sorted(names) for group, names in members.items()}
 
 
 def write_order(out_path):
@@ -116,28 +189,11 @@ def write_order(out_path):
 
     names_at = {}
     for address, _, kind, name in table:
-        if kind in FUNCTION_TYPES:
+        if kind in FUNCTION_TYPES or kind in IFUNC_TYPES:
             names_at.setdefault(address, []).append(name)
-    # The string functions come in variants for each processor, of which the
-    # C library picks one at start-up. The one picked here goes where it ran;
-    # the rest of its family follow all the traced code, so that on another
-    # processor the variant it picks is still near.
-    families = sorted({name for _, _, kind, name in table if kind in "iI"}, key=len, reverse=True)
+    group_of, group_members = processor_groups(table)
 
-    def family_of(name):
-        """The string function `name` is a variant of, or None."""
-        return next((family for family in families if name.startswith("__" + family + "_")), None)
-
-    variants = {}
-    for address, _, kind, name in table:
-        if kind in FUNCTION_TYPES and family_of(name) is not None:
-            variants.setdefault(family_of(name), []).append(name)
-
-    try:
-        hit_order = trace(names_at.keys())
-    except gdb.error as error:
-        gdb.write("link order: could not trace %s (%s); only data is ordered\n" % (executable, error))
-        hit_order = []
+    hit_order = trace(names_at.keys())
 
     lines, listed = [], set()
 
@@ -152,16 +208,16 @@ def write_order(out_path):
     add("tintcast_catalogue_text")
     for name in LIBC_START_DATA:
         add(name)
-    families_run = []
+    groups_listed = set()
     for address in hit_order:
-        for name in names_at[address]:
-            add(name)
-            family = family_of(name)
-            if family is not None and family not in families_run:
-                families_run.append(family)
-    for family in families_run:
-        for variant in variants.get(family, []):
-            add(variant)
+        group = group_of.get(address)
+        if group is None:
+            for name in sorted(names_at[address]):
+                add(name)
+        elif group not in groups_listed:
+            groups_listed.add(group)
+            for name in group_members[group]:
+                add(name)
 
     with open(out_path, "w") as out:
         out.write("\n".join(lines) + "\n")
@@ -169,13 +225,11 @@ def write_order(out_path):
 
 
 def main():
-    out_path = os.environ["TINTCAST_LINK_ORDER_OUT"]
     try:
-        write_order(out_path)
-    except Exception as error:  # the link must go on in the default order
-        gdb.write("link order: %s; linking in the default order\n" % error)
-        with open(out_path, "w") as out:
-            out.write("")
+        write_order(os.environ["TINTCAST_LINK_ORDER_OUT"])
+    except Exception as error:
+        gdb.write("link order: could not trace: %s\n" % error, gdb.STDERR)
+        gdb.execute("quit 1")
 
 
 main()
