@@ -93,8 +93,8 @@ bool is_unexpected_end(rapidjson::ParseErrorCode code, std::size_t offset, std::
 }
 
 // The block the run's first catalogue takes and every later one reuses:
-// enough for the built-in catalogue's tree (about 95 KiB), and below the size
-// the C library maps on its own, so it comes from the heap the run has.
+// enough for the built-in catalogue's tree, and below the size the C library
+// maps on its own, so it comes from the heap the run has.
 // Bigger trees go on in chunks of the heap.
 constexpr std::size_t kBlockSize = 120 * 1024;
 char* g_block = nullptr;
@@ -167,11 +167,11 @@ std::variant<std::unique_ptr<Catalogue>, ShowError> parse_catalogue(std::string_
 
   // The encoding of string bytes is checked as the stream reads them, which
   // costs far less than RapidJSON's check of every character. RapidJSON's
-  // recursive reader takes about a sixth fewer instructions than its
-  // iterative one, but nests on the call stack: it reads only the built-in
-  // text, which the build has found valid and counted the depth of. Any other
-  // text, however deep, goes to the iterative reader, which keeps its stack on
-  // the heap. For a valid text both give the same tree.
+  // recursive reader takes fewer instructions than its iterative one, but
+  // nests on the call stack: it reads only the built-in text, which the build
+  // has found valid and counted the depth of. Any other text, however deep,
+  // goes to the iterative reader, which keeps its stack on the heap. For a
+  // valid text both give the same tree.
   constexpr unsigned kFlags = rapidjson::kParseInsituFlag | rapidjson::kParseStopWhenDoneFlag;
   if (source == builtin_catalogue_text().data() && builtin_catalogue_depth() <= kRecursiveDepth) {
     catalogue->document.ParseStream<kFlags, CatalogueEncoding>(stream);

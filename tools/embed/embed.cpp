@@ -349,7 +349,7 @@ int main(int argc, char** argv) {
       // The pictures start on their own page, so showing one sprite touches
       // only the pages of that sprite; and in a section of their own, which
       // the link may place after all other read-only data, so that what every
-      // run reads is not 44 MB apart.
+      // run reads is not the whole picture set apart.
       << "  .section .tintcast_sprites,\"a\",@progbits\n"
       << "  .globl tintcast_sprite_blob\n  .type tintcast_sprite_blob, @object\n"
       << "  .p2align 12\ntintcast_sprite_blob:\n";
