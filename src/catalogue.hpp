@@ -23,21 +23,6 @@ std::string_view builtin_catalogue_text();
 // counted it (3 for an array of entries whose forms are arrays).
 unsigned builtin_catalogue_depth();
 
-// The JSON reader's memory: RapidJSON takes a null from its allocator for
-// memory and writes through it, so a failed allocation ends here in the fatal
-// stop ("out of memory") instead of in a crash inside the reader.
-struct ReaderAllocator {
-  static const bool kNeedFree = true;
-  void* Malloc(std::size_t size);
-  void* Realloc(void* original, std::size_t original_size, std::size_t new_size);
-  static void Free(void* pointer);
-};
-
-// The value tree the reader builds, its nodes in pools from ReaderAllocator.
-using JsonValue = rapidjson::GenericValue<rapidjson::UTF8<>, rapidjson::MemoryPoolAllocator<ReaderAllocator>>;
-using JsonDocument =
-    rapidjson::GenericDocument<rapidjson::UTF8<>, rapidjson::MemoryPoolAllocator<ReaderAllocator>, ReaderAllocator>;
-
 // Where one parse builds its tree first: a block of the heap that the run's
 // first parse takes and keeps, so a random pick's second parse lands on the
 // pages the first one touched. A catalogue parsed while another holds the

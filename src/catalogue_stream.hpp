@@ -14,11 +14,19 @@
 
 #include <rapidjson/document.h>
 
+// The specialisations below replace RapidJSON internals (SkipWhitespace, the
+// same-encoding Transcoder) that its reader calls by these names and
+// signatures; another RapidJSON may call others, and then they would quietly
+// stop applying. Check them against it before changing the version here.
+#if RAPIDJSON_MAJOR_VERSION != 1 || RAPIDJSON_MINOR_VERSION != 1 || RAPIDJSON_PATCH_VERSION != 0
+#error "catalogue_stream.hpp specialises RapidJSON 1.1.0's reader internals; check SkipWhitespace and Transcoder against this RapidJSON's reader.h"
+#endif
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
-#include "catalogue.hpp"
+#include "json_member.hpp"
 #include "utf8.hpp"
 
 namespace tintcast {

@@ -1,5 +1,8 @@
 // How a run ends: the show error an action hands back to main, the fatal
 // stop, and the user refusal. Exit statuses come from here and nowhere else.
+// With output.hpp one layer in two files, which call each other by design:
+// the fatal stop and the refusal flush the stdout sink, and a failed write
+// to stdout is a fatal stop.
 #pragma once
 
 #include <string>

@@ -1,5 +1,7 @@
 // The one checked path for every byte sent to standard output, and the writer
 // of standard error; a failed write to stdout ends the run in the fatal stop.
+// With outcome.hpp one layer in two files, which call each other by design:
+// a failed write is a fatal stop, and the fatal stop flushes this sink.
 #pragma once
 
 #include <cstddef>
