@@ -111,6 +111,21 @@ RandomGenerator& thread_generator() {
   return generator;
 }
 
+std::uint64_t entries_in_rows(GenerationTable rows) {
+  std::uint64_t entries = 0;
+  for (const GenerationRow& row : rows) entries += std::uint64_t{row.range.last} - row.range.first + 1;
+  return entries;
+}
+
+std::uint32_t catalogue_number_in_rows(GenerationTable rows, std::uint32_t n) {
+  for (const GenerationRow& row : rows.first(rows.size() - 1)) {
+    std::uint64_t size = std::uint64_t{row.range.last} - row.range.first + 1;
+    if (n < size) return row.range.first + n;
+    n -= static_cast<std::uint32_t>(size);
+  }
+  return rows.back().range.first + n;
+}
+
 GenerationKeyRange pick_generation_key(std::string_view generation, RandomGenerator& generator) {
   if (generation.empty()) return {"1", "1"};
   if (generation.find(',') != std::string_view::npos) {
@@ -153,7 +168,14 @@ std::optional<ShowError> show_random_pokemon(std::string_view generation, bool s
       refuse(*context.show.out, message, context.show.end);
     }
 
-    std::uint32_t number = generator.uniform_u32(table[*first].range.first, table[*last].range.last);
+    // The draw is over as many numbers as the rows hold entries, from the
+    // first row's first one, so over rows without gaps it is the catalogue
+    // number itself.
+    const GenerationTable rows = table.subspan(*first, *last - *first + 1);
+    const std::uint32_t base = rows.front().range.first;
+    const auto top = static_cast<std::uint32_t>(base + (entries_in_rows(rows) - 1));
+    std::uint32_t drawn = generator.uniform_u32(base, top);
+    std::uint32_t number = catalogue_number_in_rows(rows, drawn - base);
     if (number == 0 || number > names.size()) {
       fatal_stop("catalogue number " + std::to_string(number) + " lies beyond the " + std::to_string(names.size()) +
                  " catalogue entries");

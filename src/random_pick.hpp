@@ -81,6 +81,14 @@ struct GenerationKeyRange {
 // itself. Draws only for a "," list.
 GenerationKeyRange pick_generation_key(std::string_view generation, RandomGenerator& generator);
 
+// A run of consecutive table rows counted as one: how many entries the rows
+// hold together, and the catalogue number of the n-th of them (from 0, n below
+// that count), so that a draw of n picks evenly among exactly the rows'
+// entries and never one between two rows. Over rows without gaps the n-th
+// entry is the first row's first catalogue number plus n.
+std::uint64_t entries_in_rows(GenerationTable rows);
+std::uint32_t catalogue_number_in_rows(GenerationTable rows, std::uint32_t n);
+
 // What a random pick needs beyond the show context: the generator to draw
 // from, where none means the thread's generator, obtained as the pick's first
 // step; and the generation table (the compiled-in one unless a test brings

@@ -214,6 +214,31 @@ TEST(RandomPick, TitleAndSizeDoNotChangeThePick) {
   }
 }
 
+// One shiny, titled pick over a set of one's own: its output, and the status
+// it ended the process with, if it did.
+struct TablePick {
+  std::string bytes;
+  std::optional<ExitCode> exit;
+};
+TablePick table_pick(std::string_view catalogue, GenerationTable rows, std::string_view generation,
+                     RandomGenerator& generator) {
+  CaptureOutput out;
+  RandomContext context;
+  context.show.out = &out;
+  context.show.end = &testing::throw_process_ended;
+  context.show.catalogue_text = catalogue;
+  context.generator = &generator;
+  context.generations = rows;
+  TablePick result;
+  try {
+    (void)show_random_pokemon(generation, true, true, false, context);
+  } catch (const ProcessEnded& ended) {
+    result.exit = ended.status;
+  }
+  result.bytes = out.bytes();
+  return result;
+}
+
 // The table is data: a pick over another set draws from that set's own rows,
 // with keys, lists and ranges read against them.
 TEST(RandomPick, DrawsFromTheTableItIsGiven) {
@@ -228,7 +253,7 @@ TEST(RandomPick, DrawsFromTheTableItIsGiven) {
   } cases[] = {
       {"", {1}, {"u32[1,1]"}, "a (shiny)\n"},
       {"late", {3}, {"u32[3,3]"}, "c (shiny)\n"},
-      {"1-late", {3}, {"u32[1,3]"}, "c (shiny)\n"},
+      {"1-late", {2}, {"u32[1,2]"}, "c (shiny)\n"},
       {"late,1", {0, 3}, {"index<2", "u32[3,3]"}, "c (shiny)\n"},
       {"late-1", {}, {}, "Invalid generation 'late-1'\n"},
       {"2", {}, {}, "Invalid generation '2'\n"},
@@ -236,23 +261,118 @@ TEST(RandomPick, DrawsFromTheTableItIsGiven) {
   for (const auto& c : cases) {
     ScriptedGenerator generator;
     generator.script.assign(c.script.begin(), c.script.end());
-    CaptureOutput out;
-    RandomContext context;
-    context.show.out = &out;
-    context.show.end = &testing::throw_process_ended;
-    context.show.catalogue_text = kCatalogue;
-    context.generator = &generator;
-    context.generations = kRows;
-    std::optional<ExitCode> exit;
-    std::optional<ShowError> error;
-    try {
-      error = show_random_pokemon(c.generation, true, true, false, context);
-    } catch (const ProcessEnded& ended) {
-      exit = ended.status;
-    }
+    TablePick p = table_pick(kCatalogue, kRows, c.generation, generator);
     EXPECT_EQ(generator.draws, c.draws) << c.generation;
-    EXPECT_TRUE(out.bytes().starts_with(c.bytes_start)) << c.generation << ": " << out.bytes().substr(0, 40);
-    EXPECT_EQ(exit.has_value(), c.bytes_start.starts_with("Invalid")) << c.generation;
+    EXPECT_TRUE(p.bytes.starts_with(c.bytes_start)) << c.generation << ": " << p.bytes.substr(0, 40);
+    EXPECT_EQ(p.exit.has_value(), c.bytes_start.starts_with("Invalid")) << c.generation;
+  }
+}
+
+// Pearson's chi-square statistic of `counts` against a uniform expectation.
+double chi_square(const std::vector<long>& counts, long total) {
+  double expected = static_cast<double>(total) / static_cast<double>(counts.size());
+  double sum = 0;
+  for (long c : counts) sum += (static_cast<double>(c) - expected) * (static_cast<double>(c) - expected) / expected;
+  return sum;
+}
+
+// An upper bound that a uniform draw exceeds with probability about 1e-4
+// (Wilson-Hilferty approximation), so a fixed seed passes and a bias fails.
+double chi_square_bound(std::size_t categories) {
+  double k = static_cast<double>(categories - 1);
+  double z = 3.72;
+  double t = 1 - 2 / (9 * k) + z * std::sqrt(2 / (9 * k));
+  return k * t * t * t;
+}
+
+// A set whose generations leave gaps: entries 11-13, 21 and 29-30 are in none.
+constexpr GenerationRow kGappedRows[] = {{"1", {1, 10}}, {"late", {14, 20}}, {"x_9", {22, 28}}};
+
+// A catalogue of `count` entries named e1, e2, ...
+std::string numbered_catalogue(int count) {
+  std::string text = "[";
+  for (int i = 1; i <= count; ++i) {
+    text += (i > 1 ? ", " : "") + std::string(R"({"name": "e)") + std::to_string(i) + R"(", "forms": ["regular"]})";
+  }
+  return text + "]";
+}
+
+// The title line of a pick over kGappedRows and a catalogue of 30 entries.
+std::string gapped_pick(std::string_view generation, RandomGenerator& generator) {
+  static const std::string catalogue = numbered_catalogue(30);
+  std::string bytes = table_pick(catalogue, kGappedRows, generation, generator).bytes;
+  return bytes.substr(0, bytes.find('\n'));
+}
+
+TEST(RandomPick, RangeOverAGapNeverShowsAnEntryBetweenGenerations) {
+  struct Case {
+    std::string_view generation;
+    std::uint64_t drawn;
+    std::string draw;
+    std::string title;
+  } cases[] = {
+      // As many numbers are drawn from as the rows hold entries, counted from
+      // the first row's first entry and read across the gaps.
+      {"1-late", 1, "u32[1,17]", "e1 (shiny)"},
+      {"1-late", 10, "u32[1,17]", "e10 (shiny)"},
+      {"1-late", 11, "u32[1,17]", "e14 (shiny)"},
+      {"1-late", 17, "u32[1,17]", "e20 (shiny)"},
+      {"late-x_9", 14, "u32[14,27]", "e14 (shiny)"},
+      {"late-x_9", 20, "u32[14,27]", "e20 (shiny)"},
+      {"late-x_9", 21, "u32[14,27]", "e22 (shiny)"},
+      {"late-x_9", 27, "u32[14,27]", "e28 (shiny)"},
+      {"1-x_9", 17, "u32[1,24]", "e20 (shiny)"},
+      {"1-x_9", 18, "u32[1,24]", "e22 (shiny)"},
+      {"1-x_9", 24, "u32[1,24]", "e28 (shiny)"},
+      // One generation, alone or as a range of itself, is its own row.
+      {"late", 20, "u32[14,20]", "e20 (shiny)"},
+      {"x_9-x_9", 22, "u32[22,28]", "e22 (shiny)"},
+      {"late-", 14, "u32[14,20]", "e14 (shiny)"},
+  };
+  for (const auto& c : cases) {
+    ScriptedGenerator generator;
+    generator.script = {c.drawn};
+    std::string title = gapped_pick(c.generation, generator);
+    EXPECT_EQ(generator.draws, std::vector<std::string>{c.draw}) << c.generation;
+    EXPECT_EQ(title, c.title) << c.generation << " drawing " << c.drawn;
+  }
+}
+
+TEST(RandomPick, RangeOverAGapDrawsEvenlyOverItsGenerationsEntries) {
+  Xoshiro256 generator = Xoshiro256::with_seed(20);
+  struct Case {
+    std::string_view generation;
+    std::vector<int> entries;
+  } cases[] = {
+      {"1-late", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 14, 15, 16, 17, 18, 19, 20}},
+      {"late-x_9", {14, 15, 16, 17, 18, 19, 20, 22, 23, 24, 25, 26, 27, 28}},
+  };
+  for (const auto& c : cases) {
+    std::map<std::string, long> seen;
+    const long picks = 400 * static_cast<long>(c.entries.size());
+    for (long i = 0; i < picks; ++i) ++seen[gapped_pick(c.generation, generator)];
+    std::vector<long> counts;
+    for (int entry : c.entries) counts.push_back(seen["e" + std::to_string(entry) + " (shiny)"]);
+    long shown = 0;
+    for (long count : counts) shown += count;
+    EXPECT_EQ(shown, picks) << c.generation << " showed an entry outside its generations";
+    EXPECT_LT(chi_square(counts, picks), chi_square_bound(counts.size())) << c.generation;
+  }
+}
+
+// The built-in rows leave no gap, so a range's draw is made over the same
+// numbers as it always was and each drawn number is the entry shown.
+TEST(RandomPick, BuiltInRangesShowTheDrawnNumberItself) {
+  const GenerationTable table = builtin_generation_table();
+  for (std::size_t first = 0; first < table.size(); ++first) {
+    for (std::size_t last = first; last < table.size(); ++last) {
+      const GenerationTable rows = table.subspan(first, last - first + 1);
+      const std::uint32_t base = table[first].range.first;
+      ASSERT_EQ(entries_in_rows(rows), table[last].range.last - base + 1) << first << "-" << last;
+      for (std::uint32_t n = 0; base + n <= table[last].range.last; ++n) {
+        ASSERT_EQ(catalogue_number_in_rows(rows, n), base + n) << first << "-" << last;
+      }
+    }
   }
 }
 
@@ -364,23 +484,6 @@ TEST(ThreadGenerator, IsSeededFromTheSystemAndDiffersBetweenSeeds) {
   EXPECT_EQ(&a, &again);
   Xoshiro256 b = Xoshiro256::seeded_from(&os_entropy);
   EXPECT_NE(a.next(), b.next());
-}
-
-// Pearson's chi-square statistic of `counts` against a uniform expectation.
-double chi_square(const std::vector<long>& counts, long total) {
-  double expected = static_cast<double>(total) / static_cast<double>(counts.size());
-  double sum = 0;
-  for (long c : counts) sum += (static_cast<double>(c) - expected) * (static_cast<double>(c) - expected) / expected;
-  return sum;
-}
-
-// An upper bound that a uniform draw exceeds with probability about 1e-4
-// (Wilson-Hilferty approximation), so a fixed seed passes and a bias fails.
-double chi_square_bound(std::size_t categories) {
-  double k = static_cast<double>(categories - 1);
-  double z = 3.72;
-  double t = 1 - 2 / (9 * k) + z * std::sqrt(2 / (9 * k));
-  return k * t * t * t;
 }
 
 TEST(Xoshiro256, DrawsAreUniform) {
