@@ -11,7 +11,9 @@
 # never run: tintcast from PATH is asked instead. Reads `words` of the caller.
 _tintcast_run()
 {
-    local prog=${words[0]//[\'\"\\]/}
+    local REPLY _tintcast_open prog
+    _tintcast_dequote "${words[0]}"
+    prog=$REPLY
     # A "~/" typed on the line has not been expanded yet.
     # shellcheck disable=SC2088
     [[ $prog == "~/"* ]] && prog=$HOME/${prog#"~/"}
@@ -19,12 +21,72 @@ _tintcast_run()
     "$prog" "$@" 2>/dev/null
 }
 
-# Sets REPLY to the word $1 without the quoting typed around it. Names and
-# forms hold no quote characters, so dropping them all is enough, and nothing
-# on the line is evaluated.
+# Sets REPLY to the text the shell reads from the word $1, its quotes and
+# backslashes taken away, and _tintcast_open to the quote left open at its
+# end (' or "), if any. Nothing in the word is expanded or run: a "$" or a
+# "`" is kept as it is.
 _tintcast_dequote()
 {
-    REPLY=${1//[\'\"\\]/}
+    local word=$1 c quote='' i
+    REPLY=''
+    for ((i = 0; i < ${#word}; i++)); do
+        c=${word:i:1}
+        if [[ $quote == "'" ]]; then
+            [[ $c == "'" ]] && quote='' || REPLY+=$c
+        elif [[ $quote ]]; then
+            if [[ $c == '"' ]]; then
+                quote=''
+            elif [[ $c == "\\" && ${word:i+1:1} == [\$\`\"\\] ]]; then
+                REPLY+=${word:i+1:1}
+                ((i++))
+            else
+                REPLY+=$c
+            fi
+        elif [[ $c == [\'\"] ]]; then
+            quote=$c
+        elif [[ $c == "\\" ]]; then
+            REPLY+=${word:i+1:1}
+            ((i++))
+        else
+            REPLY+=$c
+        fi
+    done
+    _tintcast_open=$quote
+}
+
+# Sets REPLY to the text $1 written so that the shell reads it back as it is
+# inside the quote $2 (' or "), or outside any quote when $2 is empty: a name
+# may hold blanks, quotes and anything else the shell would act on. Outside
+# quotes every ASCII character but letters, digits and _./,+@%- is escaped
+# with a backslash, ":" and "=" too, so that a later Tab still sees one word.
+_tintcast_quote()
+{
+    local text=$1 c i
+    if [[ $2 == "'" ]]; then
+        REPLY=${text//"'"/"'\\''"}
+        return
+    fi
+    if [[ $2 ]]; then
+        [[ $text == *[\\\"\$\`!]* ]] || { REPLY=$text; return; }
+    else
+        [[ $text == *[!A-Za-z0-9_./,+@%-]* ]] || { REPLY=$text; return; }
+    fi
+    REPLY=''
+    for ((i = 0; i < ${#text}; i++)); do
+        c=${text:i:1}
+        if [[ $2 ]]; then
+            case $c in
+                # History expansion would act on "!" even between double quotes.
+                '!') REPLY+='"\!"' ;;
+                [\\\"\$\`]) REPLY+=\\$c ;;
+                *) REPLY+=$c ;;
+            esac
+        elif [[ $c == [[:ascii:]] && $c == [!A-Za-z0-9_./,+@%-] ]]; then
+            REPLY+=\\$c
+        else
+            REPLY+=$c
+        fi
+    done
 }
 
 # Like _tintcast_dequote, for a value attached to its option, which the
@@ -123,27 +185,27 @@ _tintcast_scan()
     done
 }
 
-# Adds to COMPREPLY every catalogue name that begins with $1, each preceded
-# by $2. The listing ends with a footer that starts with a line of hyphens.
+# Adds to `values` every catalogue name that begins with $1. The listing
+# ends with a footer that starts with a line of hyphens.
 _tintcast_names()
 {
     local line
     while IFS= read -r line; do
         [[ $line == "-------------------" ]] && break
-        [[ $line == "$1"* ]] && COMPREPLY+=("$2$line")
+        [[ $line == "$1"* ]] && values+=("$line")
     done < <(_tintcast_run --list)
 }
 
-# Adds the alternate forms of `name` that begin with $1, each preceded by $2.
-# Asking for the empty form makes tintcast refuse it and list the forms there
-# are, one "- {form}" line each after the heading.
+# Adds to `values` the alternate forms of `name` that begin with $1. Asking
+# for the empty form makes tintcast refuse it and list the forms there are,
+# one "- {form}" line each after the heading.
 _tintcast_forms()
 {
     [[ $name ]] || return
     local line listing=''
     while IFS= read -r line; do
         if [[ $listing ]]; then
-            [[ $line == "- $1"* ]] && COMPREPLY+=("$2${line#- }")
+            [[ $line == "- $1"* ]] && values+=("${line#- }")
         elif [[ $line == "Available alternate forms are" ]]; then
             listing=1
         fi
@@ -156,8 +218,7 @@ _tintcast_forms()
 _tintcast_generation_keys=(1 2 3 4 5 6 7 8)
 # end generations
 
-# Adds the generations that can follow $1, each preceded by $2: a key of the
-# table, the next one of a list ("1,3," then every key), or the end of a
+# Adds to `values` the generations that can follow $1: a key of the table, the next one of a list ("1,3," then every key), or the end of a
 # range ("3-" then 3 and the keys after it; a range cannot run backwards).
 _tintcast_generations()
 {
@@ -175,35 +236,59 @@ _tintcast_generations()
         while [[ ${all[low]} != "${head%-}" ]]; do ((low++)); done
     fi
     for ((i = low; i < ${#all[@]}; i++)); do
-        [[ $head${all[i]} == "$typed"* ]] && COMPREPLY+=("$2$head${all[i]}")
+        [[ $head${all[i]} == "$typed"* ]] && values+=("$head${all[i]}")
     done
 }
 
-# Adds the value completions of option $1 (name, form or random) for the
-# typed text $2, each preceded by $3.
+# Adds to COMPREPLY the values of option $1 (name, form or random) that can
+# follow the value typed so far, $3, written after the option's own text $2
+# in the word being completed ("-sn", "--name=" or nothing). Each reply is
+# what replaces the part of the word that readline replaces, `region` (from
+# just after a quote left open, else after the last "=" or ":" outside
+# quotes), written so that the whole word reads back as that option and
+# value: in the quote left open, or escaped.
 _tintcast_values()
 {
+    local -a values=()
+    local REPLY _tintcast_open head='' kept quote value
+    _tintcast_dequote "$3"
     case $1 in
-        name) _tintcast_names "$2" "$3" ;;
-        form) _tintcast_forms "$2" "$3" ;;
-        random) _tintcast_generations "$2" "$3" ;;
+        name) _tintcast_names "$REPLY" ;;
+        form) _tintcast_forms "$REPLY" ;;
+        random) _tintcast_generations "$REPLY" ;;
     esac
+    [[ $cur == *"$region" ]] && head=${cur:0:${#cur}-${#region}}
+    _tintcast_dequote "$head"
+    kept=$REPLY quote=$_tintcast_open
+    for value in "${values[@]}"; do
+        value=$2$value
+        [[ $value == "$kept"* ]] || continue
+        _tintcast_quote "${value#"$kept"}" "$quote"
+        # readline closes the quote left open only if the reply does not end
+        # with that character already (an escaped one, say).
+        [[ $quote && $REPLY == *"$quote" ]] && REPLY+=$quote
+        COMPREPLY+=("$REPLY")
+    done
 }
 
 _tintcast()
 {
     # shellcheck disable=SC2034 # prev is set by _init_completion
     local cur prev words cword
-    # Keep "--name=pik" one word; bash itself replaces only what follows "=".
-    _init_completion -n = || return
+    # Keep "--name=pik" and "co:lon" one word each, as the program reads them.
+    _init_completion -n =: || return
+    # The part of the word that readline replaces, as bash passes it.
+    local region=$2
 
     local name seen pending ended REPLY
     _tintcast_scan
     [[ $ended ]] && return
 
     local opt letter groups rest
-    if [[ $cur =~ ^--(name|form|random)=(.*)$ ]]; then
-        _tintcast_values "${BASH_REMATCH[1]}" "${cur##*=}" ""
+    local opt letter groups rest equals
+    # The parser takes an attached value without the "=" at its start.
+    if [[ $cur =~ ^--(name|form|random)(=+)(.*)$ ]]; then
+        _tintcast_values "${BASH_REMATCH[1]}" "--${BASH_REMATCH[1]}${BASH_REMATCH[2]}" "${BASH_REMATCH[3]}"
         return
     fi
     if [[ $cur =~ ^-([lsb]*)([nfr])(.+)$ ]]; then
@@ -213,15 +298,12 @@ _tintcast()
             f) opt=form ;;
             r) opt=random ;;
         esac
-        if [[ $rest == *=* ]]; then
-            _tintcast_values $opt "${rest##*=}" ""
-        else
-            _tintcast_values $opt "$rest" "-$groups$letter"
-        fi
+        equals=${rest%%[!=]*}
+        _tintcast_values $opt "-$groups$letter$equals" "${rest#"$equals"}"
         return
     fi
     if [[ $pending && $cur != -?* ]]; then
-        _tintcast_values "$pending" "$cur" ""
+        _tintcast_values "$pending" "" "$cur"
         return
     fi
 

@@ -5,9 +5,10 @@
 #
 # bash itself is not asked: this sets COMP_WORDS, COMP_CWORD, COMP_LINE and
 # COMP_POINT the way readline does for the line and calls the completion
-# function, with bash-completion's helpers loaded as in an interactive shell.
-# (For the kinds of line in completion-cases, the words set here are those an
-# interactive bash gives its completion functions.)
+# function with the text readline hands over, with bash-completion's helpers
+# loaded as in an interactive shell. (For the kinds of line in
+# completion-cases, the words set here are those an interactive bash gives
+# its completion functions; type-line.zsh types a line into bash itself.)
 set -u
 [ $# -eq 2 ] || { sed -n 's/^# usage: /usage: /p' "$0" >&2; exit 2; }
 script=$1 line=$2
@@ -16,38 +17,53 @@ source /usr/share/bash-completion/bash_completion || exit 2
 source "$script" || exit 2
 
 # Readline's split: words end at unquoted blanks, and an unquoted run of "="
-# (a member of COMP_WORDBREAKS, the only one the test lines use) is a word of
-# its own. `current` is the blank-separated word at the end of the line.
-words=() word='' quote='' current=''
+# or ":" (the members of COMP_WORDBREAKS that may stand inside a word) is a
+# word of its own. `current` is the blank-separated word at the end of the
+# line, and `text` the part of it that readline hands over and replaces:
+# after a quote left open, else after the last "=" or ":" outside quotes.
+words=() word='' quote='' current='' start=0 opened=0
 for ((i = 0; i < ${#line}; i++)); do
     c=${line:i:1}
     if [[ $quote ]]; then
-        [[ $c == "$quote" ]] && quote=''
+        if [[ $c == "$quote" ]]; then
+            quote=''
+        elif [[ $quote == '"' && $c == "\\" ]]; then
+            word+=$c current+=$c
+            ((i++))
+            c=${line:i:1}
+        fi
     elif [[ $c == ' ' ]]; then
         [[ $word ]] && words+=("$word")
-        word='' current=''
+        word='' current='' start=0
         continue
-    elif [[ $c == '=' ]]; then
-        [[ $word == *[!=]* ]] && words+=("$word") word=''
+    elif [[ $c == [=:] ]]; then
+        [[ $word == *[!=:]* ]] && words+=("$word") word=''
+        start=$((${#current} + 1))
     else
-        [[ $word && $word != *[!=]* ]] && words+=("$word") word=''
-        [[ $c == [\'\"] ]] && quote=$c
+        [[ $word && $word != *[!=:]* ]] && words+=("$word") word=''
+        if [[ $c == [\'\"] ]]; then
+            quote=$c opened=$((${#current} + 1))
+        elif [[ $c == "\\" ]]; then
+            word+=$c current+=$c
+            ((i++))
+            c=${line:i:1}
+        fi
     fi
     word+=$c current+=$c
 done
 # After a blank the word being completed is an empty one.
 words+=("$word")
+[[ $quote ]] && start=$opened
+text=${current:start}
 
 COMP_WORDS=("${words[@]}")
 COMP_CWORD=$((${#words[@]} - 1))
 COMP_LINE=$line
 COMP_POINT=${#line}
 COMPREPLY=()
-_tintcast tintcast "${words[COMP_CWORD]}" "${words[COMP_CWORD - 1]:-}"
+_tintcast tintcast "$text" "${words[COMP_CWORD - 1]:-}"
 
-# bash replaces only what follows the last "=" of the word.
-kept=''
-[[ $current == *=* ]] && kept=${current%=*}=
+# readline replaces `text` by the reply, and closes a quote left open.
 for reply in "${COMPREPLY[@]}"; do
-    printf '%s\n' "$kept$reply"
+    printf '%s\n' "${current:0:start}$reply$quote"
 done
