@@ -9,8 +9,3 @@ set_tests_properties(importer.own_sprites PROPERTIES LABELS importer TIMEOUT 600
 add_test(NAME importer.refusals
   COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/shell/check-importer-refusals $<TARGET_FILE:sprite-import> ${PROJECT_SOURCE_DIR})
 set_tests_properties(importer.refusals PROPERTIES LABELS importer TIMEOUT 300)
-
-# How deep the embedding step counts a catalogue to nest, shipped and own.
-add_test(NAME importer.embed_depth
-  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/shell/check-embed-depth $<TARGET_FILE:embed> ${PROJECT_SOURCE_DIR})
-set_tests_properties(importer.embed_depth PROPERTIES LABELS importer TIMEOUT 120)

@@ -1,11 +1,13 @@
 // The generation table's rules, which the importer and the embedding step
 // both hold a table to: each broken rule is refused with its reason, and a
 // written table reads back as itself.
-#include "sprite-import/generations.hpp"
+#include "dataset/generations.hpp"
 
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "support/refusal.hpp"
 
 namespace tintcast {
 namespace {
@@ -33,12 +35,13 @@ TEST(Generations, CheckRefusesEachBrokenRule) {
       {{{"1", 1, 1, "tab\there"}}, 3, "control character"},
   };
   for (const auto& c : cases) {
-    auto why = check_generations(c.table, c.entries);
+    const auto error = refusal_of([&] { check_generations(c.table, c.entries, "g.json"); });
     if (c.why.empty()) {
-      EXPECT_FALSE(why) << *why;
+      EXPECT_FALSE(error) << error->what;
     } else {
-      ASSERT_TRUE(why) << c.why;
-      EXPECT_NE(why->find(c.why), std::string::npos) << *why;
+      ASSERT_TRUE(error) << c.why;
+      EXPECT_EQ(error->file, "g.json");
+      EXPECT_NE(error->what.find(c.why), std::string::npos) << error->what;
     }
   }
 }
@@ -61,9 +64,9 @@ TEST(Generations, ParseRefusesDocumentsOfTheWrongShape) {
       {"[{\"key\": \"\xff\", \"first\": 1, \"last\": 2}]", "invalid JSON"},
   };
   for (const auto& c : cases) {
-    auto parsed = parse_generations(c.text);
-    ASSERT_TRUE(std::holds_alternative<std::string>(parsed)) << c.text;
-    EXPECT_NE(std::get<std::string>(parsed).find(c.why), std::string::npos) << std::get<std::string>(parsed);
+    const auto error = refusal_of([&] { parse_generations(c.text, "g.json"); });
+    ASSERT_TRUE(error) << c.text;
+    EXPECT_NE(error->what.find(c.why), std::string::npos) << error->what;
   }
 }
 
@@ -74,11 +77,9 @@ TEST(Generations, WrittenTableReadsBackAsItself) {
       {{"1", 1, 2, "Quote \" and backslash \\ and é"}, {"B_2", 5, 9, ""}},
   };
   for (const Generations& table : tables) {
-    auto parsed = parse_generations(generations_json(table));
-    ASSERT_TRUE(std::holds_alternative<Generations>(parsed)) << std::get<std::string>(parsed);
-    EXPECT_EQ(std::get<Generations>(parsed), table);
+    EXPECT_EQ(parse_generations(generations_json(table), "g.json"), table);
   }
-  EXPECT_FALSE(check_generations(pokesprite_generations(), 905));
+  EXPECT_FALSE(refusal_of([] { check_generations(pokesprite_generations(), 905, "g.json"); }));
   EXPECT_EQ(generations_json(single_generation(2)), "[\n  {\"key\": \"1\", \"first\": 1, \"last\": 2}\n]");
 }
 

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "support/refusal.hpp"
+
 namespace tintcast {
 namespace {
 
@@ -39,8 +41,8 @@ TEST(PngReaderTest, ReadsEveryColourTypeAndDepth) {
     SCOPED_TRACE(c.file);
     try {
       EXPECT_EQ(read_png(fixture(c.file)), c.grid);
-    } catch (const PngError& error) {
-      ADD_FAILURE() << error.what();
+    } catch (const DataError& error) {
+      ADD_FAILURE() << error.what;
     }
   }
 }
@@ -85,13 +87,10 @@ TEST(PngReaderTest, RefusesFilesItCannotRead) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
-    try {
-      read_png(c.file, c.max_side);
-      ADD_FAILURE() << "no error";
-    } catch (const PngError& error) {
-      EXPECT_EQ(error.what(), c.message);
-      EXPECT_EQ(error.file, c.file);
-    }
+    const auto error = refusal_of([&] { read_png(c.file, c.max_side); });
+    ASSERT_TRUE(error) << "no error";
+    EXPECT_EQ(error->what, c.message);
+    EXPECT_EQ(error->file, c.file.string());
   }
 }
 

@@ -13,7 +13,8 @@
 #include <string>
 #include <string_view>
 
-#include "sprite-import/generations.hpp"
+#include "dataset/data_error.hpp"
+#include "dataset/generations.hpp"
 
 namespace fs = std::filesystem;
 
@@ -92,9 +93,8 @@ int main(int argc, char** argv) {
     const fs::path source_dir = argv[2];
     const fs::path out_dir = argv[3];
     // The embedding step has checked the table against the catalogue already.
-    auto parsed = tintcast::parse_generations(read_file(generations));
-    if (const auto* why = std::get_if<std::string>(&parsed)) throw std::runtime_error(generations.string() + ": " + *why);
-    const auto& table = std::get<tintcast::Generations>(parsed);
+    const tintcast::Generations table =
+        tintcast::parse_generations(tintcast::read_generations_text(generations), generations);
 
     const std::string keys = keys_of(table);
     const struct {
@@ -111,6 +111,9 @@ int main(int argc, char** argv) {
       const fs::path source = source_dir / script.file;
       write_file(out_dir / script.file, with_block(source, read_file(source), script.block));
     }
+  } catch (const tintcast::DataError& error) {
+    std::cerr << "write-completions: " << error.file << ": " << error.what << "\n";
+    return 1;
   } catch (const std::exception& e) {
     std::cerr << "write-completions: " << e.what() << "\n";
     return 1;

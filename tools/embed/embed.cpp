@@ -9,9 +9,6 @@
 // named anything the importer accepts.
 //
 // usage: embed DATA_DIR OUT_DIR
-#include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -21,7 +18,9 @@
 #include <string>
 #include <vector>
 
-#include "sprite-import/generations.hpp"
+#include "dataset/data_error.hpp"
+#include "dataset/generations.hpp"
+#include "dataset/json_text.hpp"
 
 namespace fs = std::filesystem;
 
@@ -235,30 +234,6 @@ void write_or_touch(const fs::path& path, const std::string& content) {
   if (!out) throw std::runtime_error(path.string() + ": cannot write");
 }
 
-// The deepest nesting of arrays and objects in `value` (0 for a scalar). A
-// walk with a stack of its own: the document may be nested far deeper than
-// the call stack allows.
-unsigned nesting_depth(const rapidjson::Value& value) {
-  struct Level {
-    const rapidjson::Value* value;
-    unsigned depth;
-  };
-  std::vector<Level> pending{{&value, 0}};
-  unsigned deepest = 0;
-  while (!pending.empty()) {
-    const Level level = pending.back();
-    pending.pop_back();
-    if (level.value->IsArray()) {
-      deepest = std::max(deepest, level.depth + 1);
-      for (const auto& element : level.value->GetArray()) pending.push_back({&element, level.depth + 1});
-    } else if (level.value->IsObject()) {
-      deepest = std::max(deepest, level.depth + 1);
-      for (const auto& member : level.value->GetObject()) pending.push_back({&member.value, level.depth + 1});
-    }
-  }
-  return deepest;
-}
-
 // What the build checks of the catalogue document: the number of its entries,
 // which the generation table's ranges must lie within, and how deep it nests.
 struct CatalogueShape {
@@ -268,29 +243,19 @@ struct CatalogueShape {
 
 CatalogueShape catalogue_shape(const fs::path& file) {
   const std::string text = read_file(file);
-  rapidjson::Document document;
-  document.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
-  if (document.HasParseError()) {
-    throw std::runtime_error(file.string() + ": invalid JSON at byte " + std::to_string(document.GetErrorOffset()) +
-                             ": " + rapidjson::GetParseError_En(document.GetParseError()));
-  }
-  if (!document.IsArray()) throw std::runtime_error(file.string() + ": the catalogue is not an array");
-  return {document.Size(), nesting_depth(document)};
+  const rapidjson::Document document = tintcast::parse_json_document(text, file);
+  if (!document.IsArray()) tintcast::fail(file, "the catalogue is not an array");
+  return {document.Size(), tintcast::nesting_depth(document)};
 }
 
 // The data set's generation table, held to the importer's rules against the
 // catalogue it comes with; a table that breaks one fails the build here.
 tintcast::Generations checked_generations(const fs::path& file, std::size_t entries) {
   if (!fs::is_regular_file(file)) {
-    throw std::runtime_error(file.string() +
-                             ": missing; the generation table is written by sprite-import beside catalogue.json");
+    tintcast::fail(file, "missing; the generation table is written by sprite-import beside catalogue.json");
   }
-  auto parsed = tintcast::parse_generations(read_file(file));
-  if (const auto* why = std::get_if<std::string>(&parsed)) throw std::runtime_error(file.string() + ": " + *why);
-  auto table = std::get<tintcast::Generations>(std::move(parsed));
-  if (auto why = tintcast::check_generations(table, entries)) {
-    throw std::runtime_error(file.string() + ": " + *why);
-  }
+  tintcast::Generations table = tintcast::parse_generations(read_file(file), file);
+  tintcast::check_generations(table, entries, file);
   return table;
 }
 
@@ -380,6 +345,9 @@ int main(int argc, char** argv) {
     std::ofstream deps(out_dir / "embedded_data.d", std::ios::binary | std::ios::trunc);
     deps << depfile.text();
     if (!deps.flush()) throw std::runtime_error((out_dir / "embedded_data.d").string() + ": cannot write");
+  } catch (const tintcast::DataError& error) {
+    std::cerr << "embed: " << error.file << ": " << error.what << "\n";
+    return 1;
   } catch (const std::exception& e) {
     std::cerr << "embed: " << e.what() << "\n";
     return 1;

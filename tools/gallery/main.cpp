@@ -29,7 +29,7 @@
 
 #include "gallery/png_writer.hpp"
 #include "gallery/screen.hpp"
-#include "sprite-import/import_error.hpp"
+#include "dataset/data_error.hpp"
 #include "sprite-import/sources.hpp"
 #include "sprite_path.hpp"
 
@@ -424,7 +424,7 @@ int main(int argc, char** argv) {
     return tintcast::run_gallery(*options);
   } catch (const tintcast::Failure& failure) {
     std::cerr << "gallery: " << failure.what << "\n";
-  } catch (const tintcast::ImportError& error) {
+  } catch (const tintcast::DataError& error) {
     std::cerr << "gallery: " << error.file << ": " << error.what << "\n";
   } catch (const std::exception& error) {
     std::cerr << "gallery: " << error.what() << "\n";

@@ -1,12 +1,14 @@
 // sprite-import: turns a set of PNG pictures into the catalogue and the four sprite text trees that
 // tintcast compiles in, from the pokesprite-images package or from a user's own catalogue; all or nothing.
-// The sources are read and checked in full (sources) before anything is written (output_tree).
+// The catalogue and generation table are read and checked in full (sources) before anything is
+// written; the pictures are then read one by one as they are rendered into a staging directory,
+// which replaces the old output only once all are written (output_tree).
 #include <exception>
 #include <iostream>
 #include <string_view>
 #include <vector>
 
-#include "sprite-import/import_error.hpp"
+#include "dataset/data_error.hpp"
 #include "sprite-import/interrupt.hpp"
 #include "sprite-import/options.hpp"
 #include "sprite-import/output_tree.hpp"
@@ -19,7 +21,7 @@ int run(const std::vector<std::string_view>& args) {
   ImportOptions options;
   try {
     options = parse_import_options(args);
-  } catch (const UsageError& usage) {
+  } catch (const DataError& usage) {
     std::cerr << "sprite-import: " << usage.what << "\n" << kImportUsage << "Try 'sprite-import --help' for more.\n";
     return 1;
   }
@@ -33,7 +35,7 @@ int run(const std::vector<std::string_view>& args) {
                                                    : read_user_catalogue(*options.catalogue, *options.pictures);
     check_entries(source);
     write_output_tree(source, *options.out);
-  } catch (const ImportError& error) {
+  } catch (const DataError& error) {
     std::cerr << "sprite-import: " << error.file << ": " << error.what << "\n";
     return 1;
   } catch (const Interrupted& stop) {

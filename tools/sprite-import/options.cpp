@@ -2,7 +2,7 @@
 // library.
 #include "sprite-import/options.hpp"
 
-#include "sprite-import/import_error.hpp"
+#include "dataset/data_error.hpp"
 
 namespace tintcast {
 
@@ -74,23 +74,23 @@ ImportOptions parse_import_options(const std::vector<std::string_view>& args) {
     if (arg == "--catalogue") slot = &options.catalogue;
     if (arg == "--pictures") slot = &options.pictures;
     if (arg == "--out") slot = &options.out;
-    if (slot == nullptr) throw UsageError{"unknown argument " + in_quotes(args[i])};
-    if (*slot) throw UsageError{std::string(arg) + " is given twice"};
+    if (slot == nullptr) fail_usage("unknown argument " + in_quotes(args[i]));
+    if (*slot) fail_usage(std::string(arg) + " is given twice");
     if (!value) {
-      if (i + 1 == args.size()) throw UsageError{std::string(arg) + " needs a value"};
+      if (i + 1 == args.size()) fail_usage(std::string(arg) + " needs a value");
       value = args[++i];
     }
-    if (value->empty()) throw UsageError{std::string(arg) + " needs a non-empty value"};
+    if (value->empty()) fail_usage(std::string(arg) + " needs a non-empty value");
     *slot = fs::path(*value);
   }
   if (options.help) return options;
   if (options.pokesprite && (options.catalogue || options.pictures)) {
-    throw UsageError{"--pokesprite cannot be combined with --catalogue or --pictures"};
+    fail_usage("--pokesprite cannot be combined with --catalogue or --pictures");
   }
   if (!options.pokesprite && !(options.catalogue && options.pictures)) {
-    throw UsageError{"give --pokesprite, or --catalogue together with --pictures"};
+    fail_usage("give --pokesprite, or --catalogue together with --pictures");
   }
-  if (!options.out) throw UsageError{"--out is missing"};
+  if (!options.out) fail_usage("--out is missing");
   return options;
 }
 

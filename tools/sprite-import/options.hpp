@@ -25,13 +25,9 @@ struct ImportOptions {
   std::optional<std::filesystem::path> out;
 };
 
-// A command line that cannot be run.
-struct UsageError {
-  std::string what;
-};
-
-// The options the arguments (without the program name) give; throws UsageError for an unknown or
-// repeated argument, a missing or empty value, or a combination that names no single source.
+// The options the arguments (without the program name) give; throws DataError without a file
+// (see fail_usage) for an unknown or repeated argument, a missing or empty value, or a
+// combination that names no single source.
 ImportOptions parse_import_options(const std::vector<std::string_view>& args);
 
 }  // namespace tintcast

@@ -1,5 +1,6 @@
-// Writing the output tree. The old catalogue.json and sprites/ are replaced only after every
-// picture has been rendered, so a failed import leaves the output directory as it was.
+// The output transaction: the data tree is rendered into a staging directory inside --out, and
+// the old catalogue.json, generations.json and sprites/ are replaced only after every picture has
+// been written, so a failed import leaves the output directory as it was.
 #include "sprite-import/output_tree.hpp"
 
 #include <fcntl.h>
@@ -11,66 +12,22 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <set>
 #include <string_view>
 #include <system_error>
 
-#include "sprite-import/import_error.hpp"
+#include "dataset/catalogue_file.hpp"
+#include "dataset/data_error.hpp"
+#include "dataset/generations.hpp"
+#include "sprite-import/data_tree.hpp"
 #include "sprite-import/interrupt.hpp"
-#include "sprite-import/regular_file.hpp"
-#include "sprite-import/render.hpp"
-#include "sprite_path.hpp"
+#include "sprite-import/ownership.hpp"
+#include "sprite-import/write_file.hpp"
 
 namespace tintcast {
 
 namespace fs = std::filesystem;
 
-std::string catalogue_json(const std::vector<CatalogueEntry>& entries) {
-  const auto string = [](std::string_view text) {
-    std::string out = "\"";
-    for (const char c : text) {
-      if (c == '"' || c == '\\') out += '\\';
-      out += c;
-    }
-    return out + "\"";
-  };
-  std::string out = "[";
-  for (std::size_t i = 0; i < entries.size(); ++i) {
-    out += i == 0 ? "\n  {\n" : ",\n  {\n";
-    out += "    \"name\": " + string(entries[i].name) + ",\n";
-    out += "    \"forms\": [\n";
-    for (std::size_t j = 0; j < entries[i].forms.size(); ++j) {
-      out += "      " + string(entries[i].forms[j]) + (j + 1 < entries[i].forms.size() ? ",\n" : "\n");
-    }
-    out += "    ]\n  }";
-  }
-  out += entries.empty() ? "]" : "\n]";
-  return out;
-}
-
 namespace {
-
-void write_file(const fs::path& file, std::string_view contents) {
-  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) fail(file, std::string("cannot create: ") + std::strerror(errno));
-  while (!contents.empty()) {
-    const ssize_t written = ::write(fd, contents.data(), contents.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) {
-      const int error = errno;
-      ::close(fd);
-      fail(file, std::string("cannot write: ") + std::strerror(error));
-    }
-    contents.remove_prefix(static_cast<std::size_t>(written));
-  }
-  if (::close(fd) != 0) fail(file, std::string("cannot write: ") + std::strerror(errno));
-}
-
-void make_directory(const fs::path& dir) {
-  std::error_code error;
-  fs::create_directories(dir, error);
-  if (error) fail(dir, "cannot create the directory: " + error.message());
-}
 
 // What names a staging directory, made by mkdtemp from kStagingPrefix and six characters.
 constexpr std::string_view kStagingPrefix = ".sprite-import-";
@@ -186,82 +143,6 @@ CreatedDirs make_out_dir(const fs::path& out_dir) {
   return created;
 }
 
-// Refuses a generations.json that is not, byte for byte, what the importer writes for the table
-// it holds: a table written by hand beside an import is the user's, and is not replaced.
-void check_own_generations(const fs::path& file) {
-  std::error_code error;
-  const fs::file_type type = fs::symlink_status(file, error).type();
-  if (type == fs::file_type::not_found) return;
-  const std::string why =
-      "not written by sprite-import, so it is not replaced: generations.json is replaced only when it is exactly "
-      "what sprite-import writes; put your table beside the catalogue you import instead";
-  std::string text;
-  if (type != fs::file_type::regular || read_regular_file(file, std::size_t{1} << 20, text)) fail(file, why);
-  const auto parsed = parse_generations(text);
-  if (!std::holds_alternative<Generations>(parsed) || generations_json(std::get<Generations>(parsed)) != text) {
-    fail(file, why);
-  }
-}
-
-// Refuses an output directory whose catalogue.json or sprites/ the importer did not write, so
-// that replacing them cannot lose anything of the user's. catalogue.json must be, byte for byte,
-// what the importer writes for the entries it holds; sprites/ may hold only large/ and small/,
-// each only regular/ and shiny/, each only the texts of that catalogue's sprite stems.
-void check_own_output(const fs::path& out_dir) {
-  const fs::path catalogue = out_dir / "catalogue.json";
-  const fs::path sprites = out_dir / "sprites";
-  const std::string why_catalogue =
-      "not written by sprite-import, so it is not replaced: catalogue.json is replaced only when it is exactly "
-      "what sprite-import writes; move it away or choose another --out";
-  const std::string why_sprites =
-      "not written by sprite-import, so nothing is replaced: sprites/ is replaced only when it holds nothing but "
-      "the sprite texts of the catalogue.json beside it; move it away or choose another --out";
-  std::error_code error;
-  const fs::file_type catalogue_type = fs::symlink_status(catalogue, error).type();
-  const fs::file_type sprites_type = fs::symlink_status(sprites, error).type();
-  std::set<std::string, std::less<>> stems;
-  if (catalogue_type != fs::file_type::not_found) {
-    if (catalogue_type != fs::file_type::regular) fail(catalogue, why_catalogue);
-    // A file that cannot be read says so; one that is not a catalogue is not the importer's.
-    const std::string text = read_catalogue_text(catalogue);
-    std::vector<CatalogueEntry> entries;
-    try {
-      entries = parse_catalogue_text(text, catalogue);
-    } catch (const ImportError&) {
-      fail(catalogue, why_catalogue);
-    }
-    if (catalogue_json(entries) != text) fail(catalogue, why_catalogue);
-    for (const CatalogueEntry& entry : entries) {
-      for (const std::string& form : entry.forms) stems.insert(sprite_stem(entry.name, form));
-    }
-  }
-  check_own_generations(out_dir / kGenerationsFile);
-  if (sprites_type == fs::file_type::not_found) return;
-  if (sprites_type != fs::file_type::directory || catalogue_type == fs::file_type::not_found) fail(sprites, why_sprites);
-  // Each level: the names it may hold, all directories but the last level's files.
-  const auto foreign = [&](const fs::path& dir, auto allowed, fs::file_type type) -> std::vector<fs::path> {
-    std::vector<fs::path> children;
-    std::error_code list_error;
-    for (fs::directory_iterator it(dir, list_error), end; !list_error && it != end; it.increment(list_error)) {
-      const std::string name = it->path().filename().string();
-      if (!allowed(name) || it->symlink_status(list_error).type() != type) fail(it->path(), why_sprites);
-      children.push_back(it->path());
-    }
-    if (list_error) fail(dir, "cannot read the directory: " + list_error.message());
-    return children;
-  };
-  const auto is_size = [](std::string_view name) { return name == sprite_size(true) || name == sprite_size(false); };
-  const auto is_variant = [](std::string_view name) {
-    return name == sprite_variant(false) || name == sprite_variant(true);
-  };
-  const auto is_stem = [&](std::string_view name) { return stems.contains(name); };
-  for (const fs::path& size : foreign(sprites, is_size, fs::file_type::directory)) {
-    for (const fs::path& variant : foreign(size, is_variant, fs::file_type::directory)) {
-      foreign(variant, is_stem, fs::file_type::regular);
-    }
-  }
-}
-
 // Puts the staged sprites/, generations.json and catalogue.json in place of the old ones. The sprite tree is
 // swapped in one step where the file system allows it, so it is never missing or half written.
 void replace_outputs(const fs::path& staged, const fs::path& out_dir) {
@@ -319,8 +200,8 @@ void replace_outputs(const fs::path& staged, const fs::path& out_dir) {
     put_sprites_back();
     fail(generations, std::string("cannot replace: ") + std::strerror(error));
   }
-  const fs::path catalogue = out_dir / "catalogue.json";
-  if (std::rename((staged / "catalogue.json").c_str(), catalogue.c_str()) != 0) {
+  const fs::path catalogue = out_dir / kCatalogueFile;
+  if (std::rename((staged / kCatalogueFile).c_str(), catalogue.c_str()) != 0) {
     const int error = errno;
     put_generations_back();
     put_sprites_back();
@@ -337,24 +218,7 @@ void write_output_tree(const ImportSource& source, const fs::path& out_dir) {
     check_own_output(out_dir);
     sweep_stale_staging(out_dir);
     StagingDir staged(out_dir);
-    write_file(staged.path / "catalogue.json", catalogue_json(source.entries));
-    write_file(staged.path / kGenerationsFile, generations_json(source.generations));
-    const fs::path sprites = staged.path / "sprites";
-    for (const bool big : {true, false}) {
-      for (const bool shiny : {false, true}) make_directory(sprites / sprite_size(big) / sprite_variant(shiny));
-    }
-    for (const CatalogueEntry& entry : source.entries) {
-      for (const std::string& form : entry.forms) {
-        const std::string stem = sprite_stem(entry.name, form);
-        for (const bool shiny : {false, true}) {
-          stop_if_interrupted();
-          const std::string_view variant = sprite_variant(shiny);
-          const Grid grid = load_picture(source, stem, variant);
-          write_file(sprites / sprite_path(sprite_size(true), variant, stem), render_large(grid));
-          write_file(sprites / sprite_path(sprite_size(false), variant, stem), render_small(grid));
-        }
-      }
-    }
+    write_data_tree(source, staged.path);
     stop_if_interrupted();
     // From here on a signal no longer stops the run: it completes, then ends by the signal.
     const fs::path swapping = staged.path / kSwappingFile;

@@ -1,10 +1,11 @@
 // libpng reports errors by longjmp; the frames it may jump out of hold only plain C data, so no
-// destructor is ever skipped, and every message is turned into a PngError in ordinary C++ code.
+// destructor is ever skipped, and every message is turned into a DataError in ordinary C++ code.
 #include "sprite-import/png_reader.hpp"
 
 #include <png.h>
 
-#include "sprite-import/regular_file.hpp"
+#include "dataset/data_error.hpp"
+#include "dataset/regular_file.hpp"
 
 #include <algorithm>
 #include <array>
@@ -160,24 +161,24 @@ bool valid_depth(int colour_type, int bit_depth) {
 void check_header(std::span<const unsigned char> bytes, const std::filesystem::path& file,
                   std::uint32_t max_side) {
   const std::size_t compared = std::min(bytes.size(), kSignatureSize);
-  if (compared == 0) throw PngError(file, "not a PNG file: the file is empty");
-  if (png_sig_cmp(bytes.data(), 0, compared) != 0) throw PngError(file, "not a PNG file: it does not start with the PNG signature");
-  if (bytes.size() < kHeaderEnd) throw PngError(file, "truncated PNG: the file ends inside its header");
+  if (compared == 0) fail(file, "not a PNG file: the file is empty");
+  if (png_sig_cmp(bytes.data(), 0, compared) != 0) fail(file, "not a PNG file: it does not start with the PNG signature");
+  if (bytes.size() < kHeaderEnd) fail(file, "truncated PNG: the file ends inside its header");
   const unsigned char* header = bytes.data() + kSignatureSize;
   if (read_be32(header) != 13 || std::memcmp(header + 4, "IHDR", 4) != 0) {
-    throw PngError(file, "damaged PNG: the file does not begin with an IHDR chunk");
+    fail(file, "damaged PNG: the file does not begin with an IHDR chunk");
   }
   const std::uint32_t width = read_be32(header + 8);
   const std::uint32_t height = read_be32(header + 12);
   const int bit_depth = header[16];
   const int colour_type = header[17];
   if (!valid_depth(colour_type, bit_depth)) {
-    throw PngError(file, "unsupported PNG format: bit depth " + std::to_string(bit_depth) + " with colour type " +
+    fail(file, "unsupported PNG format: bit depth " + std::to_string(bit_depth) + " with colour type " +
                              std::to_string(colour_type));
   }
-  if (width == 0 || height == 0) throw PngError(file, "damaged PNG: the header gives a width or height of 0");
+  if (width == 0 || height == 0) fail(file, "damaged PNG: the header gives a width or height of 0");
   if (width > max_side || height > max_side) {
-    throw PngError(file, "picture too large: " + std::to_string(width) + "x" + std::to_string(height) +
+    fail(file, "picture too large: " + std::to_string(width) + "x" + std::to_string(height) +
                              " pixels, the limit is " + std::to_string(max_side) + "x" + std::to_string(max_side));
   }
 }
@@ -196,12 +197,12 @@ void check_chunk_lengths(std::span<const unsigned char> bytes, const std::filesy
     if (bytes.size() - position < 4) break;  // no room for the chunk's CRC
     position += 4;
   }
-  throw PngError(file, "truncated PNG: the file ends before the picture is complete");
+  fail(file, "truncated PNG: the file ends before the picture is complete");
 }
 
 [[noreturn]] void throw_libpng_error(const ReadState& state, const std::filesystem::path& file) {
-  if (state.ran_out) throw PngError(file, "truncated PNG: the file ends before the picture is complete");
-  throw PngError(file, std::string("damaged PNG: ") + state.message);
+  if (state.ran_out) fail(file, "truncated PNG: the file ends before the picture is complete");
+  fail(file, std::string("damaged PNG: ") + state.message);
 }
 
 // A 16-bit sample scaled to 8 bits, rounded to the nearest value.
@@ -220,7 +221,7 @@ Grid read_png_bytes(std::span<const unsigned char> bytes, const std::filesystem:
   state.data = bytes.data();
   state.size = bytes.size();
   PngHandle handle(&state);
-  if (handle.png == nullptr || handle.info == nullptr) throw PngError(file, "libpng could not be set up (out of memory?)");
+  if (handle.png == nullptr || handle.info == nullptr) fail(file, "libpng could not be set up (out of memory?)");
   png_set_read_fn(handle.png, &state, on_read);
   png_set_user_limits(handle.png, max_side, max_side);
   png_set_chunk_malloc_max(handle.png, kMaxChunkBytes);
@@ -231,7 +232,7 @@ Grid read_png_bytes(std::span<const unsigned char> bytes, const std::filesystem:
   const bool expected = layout.indexed ? layout.channels == 1 && layout.bit_depth == 8
                                        : layout.channels == 4 && (layout.bit_depth == 8 || layout.bit_depth == 16);
   if (!expected) {
-    throw PngError(file, "unsupported PNG format: libpng gives " + std::to_string(layout.channels) + " channels of " +
+    fail(file, "unsupported PNG format: libpng gives " + std::to_string(layout.channels) + " channels of " +
                              std::to_string(layout.bit_depth) + " bits");
   }
 
@@ -246,7 +247,7 @@ Grid read_png_bytes(std::span<const unsigned char> bytes, const std::filesystem:
       for (std::size_t x = 0; x < grid.width; ++x) {
         const unsigned index = rows[y][x];
         if (index >= static_cast<unsigned>(layout.palette_size)) {
-          throw PngError(file, "damaged PNG: the palette index " + std::to_string(index) + " lies beyond the " +
+          fail(file, "damaged PNG: the palette index " + std::to_string(index) + " lies beyond the " +
                                    std::to_string(layout.palette_size) + " colours of PLTE");
         }
         if (!layout.clear[index]) grid.at(x, y) = layout.palette[index];
@@ -269,8 +270,7 @@ Grid read_png_bytes(std::span<const unsigned char> bytes, const std::filesystem:
 }
 
 Grid read_png(const std::filesystem::path& file, std::uint32_t max_side) {
-  std::string bytes;
-  if (const auto why = read_regular_file(file, kPngMaxFileBytes, bytes)) throw PngError(file, *why);
+  const std::string bytes = read_regular_file(file, kPngMaxFileBytes);
   return read_png_bytes(std::span(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()), file, max_side);
 }
 

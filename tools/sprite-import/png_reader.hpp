@@ -6,22 +6,10 @@
 #include <cstdint>
 #include <filesystem>
 #include <span>
-#include <stdexcept>
-#include <string>
-#include <utility>
 
 #include "sprite-import/render.hpp"
 
 namespace tintcast {
-
-// A picture that could not be read: what() says what is wrong, file names the picture.
-struct PngError : std::runtime_error {
-  // An error about the given file.
-  PngError(std::filesystem::path file_name, const std::string& what)
-      : std::runtime_error(what), file(std::move(file_name)) {}
-
-  std::filesystem::path file;
-};
 
 // The largest width and height read_png accepts unless told otherwise; it only bounds the memory
 // a hostile header can ask for.
@@ -33,9 +21,10 @@ inline constexpr std::size_t kPngMaxFileBytes = std::size_t{16} << 20;
 
 // The picture in the file, in any colour type and bit depth PNG allows: a pixel is transparent
 // when its alpha (or tRNS entry) is 0 and otherwise opaque with its colour as stored, alpha
-// ignored; 16-bit samples are scaled to 8 bits. Throws PngError when the file is not a regular
-// file of at most kPngMaxFileBytes, cannot be read, is not a PNG, is cut short, is damaged (a
-// palette index beyond its PLTE colours among the faults), or is wider or higher than max_side.
+// ignored; 16-bit samples are scaled to 8 bits. Throws DataError naming the file when it is not
+// a regular file of at most kPngMaxFileBytes, cannot be read, is not a PNG, is cut short, is
+// damaged (a palette index beyond its PLTE colours among the faults), or is wider or higher than
+// max_side.
 Grid read_png(const std::filesystem::path& file, std::uint32_t max_side = kPngMaxSide);
 
 // The same for PNG bytes already in memory; file is only used to name them in errors.

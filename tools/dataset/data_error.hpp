@@ -1,5 +1,5 @@
-// The one way an import ends early: the file concerned and what is wrong with it, printed by main
-// as "sprite-import: FILE: WHAT" with exit status 1.
+// The one way a run of a data-set tool (the importer, the embedding step, the completions writer)
+// ends early: the file concerned and what is wrong with it, printed as "TOOL: FILE: WHAT".
 #pragma once
 
 #include <filesystem>
@@ -9,16 +9,20 @@
 
 namespace tintcast {
 
-// An error that ends the import: the file it concerns and what is wrong with it.
-struct ImportError {
+// An error that ends the run: the file it concerns and what is wrong with it. `file` is empty
+// for an error in the command line itself.
+struct DataError {
   std::string file;
   std::string what;
 };
 
-// Ends the import with an error about the file.
+// Ends the run with an error about the file.
 [[noreturn]] inline void fail(const std::filesystem::path& file, std::string what) {
-  throw ImportError{file.string(), std::move(what)};
+  throw DataError{file.string(), std::move(what)};
 }
+
+// Ends the run with an error in the command line.
+[[noreturn]] inline void fail_usage(std::string what) { throw DataError{"", std::move(what)}; }
 
 // The text in double quotes, as names, forms and keys are quoted in messages, with any byte below
 // 0x20 and DEL written as a JSON escape, so that quoting a bad name cannot act on the terminal.

@@ -1,6 +1,6 @@
 // The file is opened without blocking, so that opening a FIFO returns at once and its type can be
 // refused; the size is checked before reading and again while reading, for a file that grows.
-#include "sprite-import/regular_file.hpp"
+#include "dataset/regular_file.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,6 +10,8 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+
+#include "dataset/data_error.hpp"
 
 namespace tintcast {
 namespace {
@@ -39,33 +41,31 @@ struct Descriptor {
 
 }  // namespace
 
-std::optional<std::string> read_regular_file(const std::filesystem::path& file, std::size_t max_bytes,
-                                             std::string& bytes) {
+std::string read_regular_file(const std::filesystem::path& file, std::size_t max_bytes) {
   const Descriptor in(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-  if (in.fd < 0) return std::string("cannot open: ") + std::strerror(errno);
+  if (in.fd < 0) fail(file, std::string("cannot open: ") + std::strerror(errno));
   struct stat status {};
-  if (::fstat(in.fd, &status) != 0) return std::string("cannot read: ") + std::strerror(errno);
-  if (S_ISDIR(status.st_mode)) return std::string("cannot read: ") + std::strerror(EISDIR);
-  if (!S_ISREG(status.st_mode)) return "not a regular file: it is " + kind_of(status.st_mode);
-  if (static_cast<std::uintmax_t>(status.st_size) > max_bytes) return too_large(max_bytes);
+  if (::fstat(in.fd, &status) != 0) fail(file, std::string("cannot read: ") + std::strerror(errno));
+  if (S_ISDIR(status.st_mode)) fail(file, std::string("cannot read: ") + std::strerror(EISDIR));
+  if (!S_ISREG(status.st_mode)) fail(file, "not a regular file: it is " + kind_of(status.st_mode));
+  if (static_cast<std::uintmax_t>(status.st_size) > max_bytes) fail(file, too_large(max_bytes));
 
-  bytes.clear();
-  bytes.resize(static_cast<std::size_t>(status.st_size) + 1);  // one more, to see a file that grew
+  std::string bytes(static_cast<std::size_t>(status.st_size) + 1, '\0');  // one more, to see a file that grew
   std::size_t filled = 0;
   for (;;) {
     if (filled == bytes.size()) {
-      if (bytes.size() > max_bytes) return too_large(max_bytes);
+      if (bytes.size() > max_bytes) fail(file, too_large(max_bytes));
       bytes.resize(std::min(max_bytes + 1, bytes.size() * 2 + 4096));
     }
     const ssize_t count = ::read(in.fd, bytes.data() + filled, bytes.size() - filled);
     if (count < 0 && errno == EINTR) continue;
-    if (count < 0) return std::string("cannot read: ") + std::strerror(errno);
+    if (count < 0) fail(file, std::string("cannot read: ") + std::strerror(errno));
     if (count == 0) break;
     filled += static_cast<std::size_t>(count);
   }
-  if (filled > max_bytes) return too_large(max_bytes);
+  if (filled > max_bytes) fail(file, too_large(max_bytes));
   bytes.resize(filled);
-  return std::nullopt;
+  return bytes;
 }
 
 }  // namespace tintcast

@@ -5,10 +5,9 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
+#include <filesystem>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
 
 namespace tintcast {
@@ -35,15 +34,19 @@ Generations pokesprite_generations();
 // The table of a set without a generations file: one generation "1" covering every entry.
 Generations single_generation(std::size_t entry_count);
 
-// The rows of a generations document: a JSON array of {"key": TEXT, "first": NUMBER,
-// "last": NUMBER} objects, each with an optional "label": TEXT. Gives why it cannot be read
-// when it is not one (the rules of check_generations are not applied here).
-std::variant<Generations, std::string> parse_generations(std::string_view text);
+// The generations file of a data directory or beside a user's catalogue: a regular file of at
+// most 1 MiB. Throws DataError naming the file when it cannot be read.
+std::string read_generations_text(const std::filesystem::path& file);
 
-// Why `table` cannot be the generation table of a catalogue of `entry_count` entries, or
-// nothing when it can: it holds the key "1" (the pick without --random) and distinct keys of
+// The rows of a generations document: a JSON array of {"key": TEXT, "first": NUMBER,
+// "last": NUMBER} objects, each with an optional "label": TEXT. Throws DataError naming `file`
+// when the text is not one (the rules of check_generations are not applied here).
+Generations parse_generations(std::string_view text, const std::filesystem::path& file);
+
+// Throws DataError naming `file` unless `table` can be the generation table of a catalogue of
+// `entry_count` entries: it holds the key "1" (the pick without --random) and distinct keys of
 // letters, digits and "_"; its ranges lie within 1 to entry_count, ascending, and do not overlap.
-std::optional<std::string> check_generations(const Generations& table, std::size_t entry_count);
+void check_generations(const Generations& table, std::size_t entry_count, const std::filesystem::path& file);
 
 // The document in its stored layout: one row a line, no line feed after the closing bracket.
 std::string generations_json(const Generations& table);

@@ -1,0 +1,37 @@
+// Turns the checked source into files, picture by picture; where they go and when they replace
+// the old output is the output transaction's business (output_tree).
+#include "sprite-import/data_tree.hpp"
+
+#include "dataset/catalogue_file.hpp"
+#include "dataset/generations.hpp"
+#include "sprite-import/interrupt.hpp"
+#include "sprite-import/render.hpp"
+#include "sprite-import/write_file.hpp"
+#include "sprite_path.hpp"
+
+namespace tintcast {
+
+namespace fs = std::filesystem;
+
+void write_data_tree(const ImportSource& source, const fs::path& dir) {
+  write_file(dir / kCatalogueFile, catalogue_json(source.entries));
+  write_file(dir / kGenerationsFile, generations_json(source.generations));
+  const fs::path sprites = dir / "sprites";
+  for (const bool big : {true, false}) {
+    for (const bool shiny : {false, true}) make_directory(sprites / sprite_size(big) / sprite_variant(shiny));
+  }
+  for (const CatalogueEntry& entry : source.entries) {
+    for (const std::string& form : entry.forms) {
+      const std::string stem = sprite_stem(entry.name, form);
+      for (const bool shiny : {false, true}) {
+        stop_if_interrupted();
+        const std::string_view variant = sprite_variant(shiny);
+        const Grid grid = load_picture(source, stem, variant);
+        write_file(sprites / sprite_path(sprite_size(true), variant, stem), render_large(grid));
+        write_file(sprites / sprite_path(sprite_size(false), variant, stem), render_small(grid));
+      }
+    }
+  }
+}
+
+}  // namespace tintcast
