@@ -54,7 +54,8 @@ const std::string_view kImportHelp =
     "Interrupted by INT, TERM or HUP, the import removes what it made and ends by the signal. A\n"
     "temporary directory that a killed run left is removed by the next run into the same\n"
     "DATA_DIR, unless the run was killed while swapping the new data in: that one may hold the\n"
-    "only copy of the old sprites, and is left for you to look at.\n";
+    "only copy of the old sprites, and is left for you to look at. One import runs at a time\n"
+    "per DATA_DIR: another started while one is writing there is refused and changes nothing.\n";
 
 ImportOptions parse_import_options(const std::vector<std::string_view>& args) {
   ImportOptions options;

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -72,10 +73,21 @@ struct StagingDir {
   }
   ~StagingDir() { remove(); }
 
-  // Removes the directory and all in it; the error, if any.
+  // Removes the directory and all in it, the mark last: a run killed during the removal (which
+  // takes a while for a large old tree) leaves a directory that still bears the mark, and so is
+  // swept by the next run. The error, if any.
   std::error_code remove() {
     std::error_code error;
-    if (!path.empty()) fs::remove_all(path, error);
+    if (!path.empty()) {
+      for (fs::directory_iterator it(path, error), end; !error && it != end; it.increment(error)) {
+        if (it->path().filename() != kStagingMarkFile) fs::remove_all(it->path(), error);
+        if (error) break;
+      }
+      if (!error && ::unlink((path / kStagingMarkFile).c_str()) != 0 && errno != ENOENT) {
+        error.assign(errno, std::generic_category());
+      }
+      if (!error && ::rmdir(path.c_str()) != 0) error.assign(errno, std::generic_category());
+    }
     if (!error) path.clear();
     if (lock_fd >= 0) ::close(lock_fd);
     lock_fd = -1;
@@ -83,10 +95,37 @@ struct StagingDir {
   }
 };
 
+// Whether a staging directory is one a run of the importer left when it was killed: it bears the
+// whole mark, which no live run holds a lock on; or it holds nothing but what a run killed
+// before its mark was written leaves (nothing, or the mark file with the beginning of the mark),
+// or after the mark was removed (nothing).
+bool is_left_by_a_killed_run(const fs::path& dir) {
+  std::vector<std::string> names;
+  std::error_code error;
+  for (fs::directory_iterator it(dir, error), end; !error && it != end; it.increment(error)) {
+    names.push_back(it->path().filename().string());
+  }
+  if (error) return false;
+  if (names.empty()) return true;
+  if (std::find(names.begin(), names.end(), kStagingMarkFile) == names.end()) return false;
+  const int fd = ::open((dir / kStagingMarkFile).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat status {};
+  char text[kStagingMark.size() + 1];
+  ssize_t size = -1;
+  if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+    size = ::read(fd, text, sizeof text);
+  }
+  ::close(fd);
+  if (size < 0) return false;
+  const std::string_view mark(text, static_cast<std::size_t>(size));
+  return mark == kStagingMark || (names.size() == 1 && kStagingMark.starts_with(mark));
+}
+
 // Removes the staging directories that earlier runs left in out_dir when they were killed: only
-// those that bear the importer's mark, belong to this user, and whose maker no longer holds its
-// lock, and that did not die while swapping. What cannot be removed is left; it takes nothing
-// from this run.
+// those that belong to this user and were left by a killed run of the importer (see
+// is_left_by_a_killed_run), and that did not die while swapping. What cannot be removed is left;
+// it takes nothing from this run.
 void sweep_stale_staging(const fs::path& out_dir) {
   std::error_code error;
   for (fs::directory_iterator it(out_dir, error), end; !error && it != end; it.increment(error)) {
@@ -95,17 +134,42 @@ void sweep_stale_staging(const fs::path& out_dir) {
     struct stat status {};
     if (::lstat(it->path().c_str(), &status) != 0 || !S_ISDIR(status.st_mode) || status.st_uid != ::geteuid()) continue;
     if (::lstat((it->path() / kSwappingFile).c_str(), &status) == 0 || errno != ENOENT) continue;
-    const int fd = ::open((it->path() / kStagingMarkFile).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) continue;
-    char text[kStagingMark.size() + 1];
-    const bool stale = ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
-                       ::read(fd, text, sizeof text) == static_cast<ssize_t>(kStagingMark.size()) &&
-                       std::string_view(text, kStagingMark.size()) == kStagingMark;
     std::error_code ignored;
-    if (stale) fs::remove_all(it->path(), ignored);
-    ::close(fd);
+    if (is_left_by_a_killed_run(it->path())) fs::remove_all(it->path(), ignored);
   }
 }
+
+// An exclusive lock on the output directory itself, held for the whole run, so that two imports
+// into one --out never interleave their checks, staging and swaps (which could leave the
+// catalogue of one beside the sprites of the other). A second import is refused, not kept
+// waiting. The lock is on the directory, so it leaves no file behind.
+struct OutDirLock {
+  int fd = -1;
+
+  OutDirLock(const OutDirLock&) = delete;
+  OutDirLock& operator=(const OutDirLock&) = delete;
+  explicit OutDirLock(const fs::path& out_dir) {
+    fd = ::open(out_dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) fail(out_dir, std::string("cannot open the directory: ") + std::strerror(errno));
+    const std::string busy =
+        "another sprite-import is writing into this directory, so nothing was changed; run again once it has ended";
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      const int error = errno;
+      ::close(fd);
+      if (error == EWOULDBLOCK) fail(out_dir, busy);
+      fail(out_dir, std::string("cannot lock the directory: ") + std::strerror(error));
+    }
+    // A run that failed removes the directories it made before it lets go of its lock, so the
+    // directory locked here may be one that is gone from the path: that run was at work in it.
+    struct stat locked {}, at_path {};
+    if (::fstat(fd, &locked) != 0 || ::stat(out_dir.c_str(), &at_path) != 0 || locked.st_dev != at_path.st_dev ||
+        locked.st_ino != at_path.st_ino) {
+      ::close(fd);
+      fail(out_dir, busy);
+    }
+  }
+  ~OutDirLock() { ::close(fd); }
+};
 
 // The directories that make_out_dir created, outermost first, so that a failed run can remove
 // them again: no more than it made, and only while they are empty.
@@ -214,6 +278,9 @@ void replace_outputs(const fs::path& staged, const fs::path& out_dir) {
 void write_output_tree(const ImportSource& source, const fs::path& out_dir) {
   const InterruptGuard guard;
   const CreatedDirs created = make_out_dir(out_dir);
+  // Held until the run ends, after a failed run has removed the directories it made. A run
+  // refused here leaves them: the run that holds the lock is at work in them.
+  const OutDirLock lock(out_dir);
   try {
     check_own_output(out_dir);
     sweep_stale_staging(out_dir);
