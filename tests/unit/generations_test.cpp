@@ -33,6 +33,12 @@ TEST(Generations, CheckRefusesEachBrokenRule) {
       {{{"1", 1, 1, ""}, {"a,b", 2, 2, ""}}, 3, "letters, digits and \"_\""},
       {{{"1", 1, 1, ""}, {"a b", 2, 2, ""}}, 3, "letters, digits and \"_\""},
       {{{"1", 1, 1, "tab\there"}}, 3, "control character"},
+      // Labels follow the rules of a name's text: UTF-8 without C0 or C1 controls.
+      {{{"1", 1, 1, "x\xed\xb2\x80y"}}, 3, "the label is not UTF-8 text"},
+      {{{"1", 1, 1, "x\xc2\x85"}}, 3, "the label holds a control character"},
+      {{{"1", 1, 1, "x\xc2\x9b"}}, 3, "the label holds a control character"},
+      {{{"1", 1, 1, "x\x7fy"}}, 3, "the label holds a control character"},
+      {{{"1", 1, 1, "Kanto / Johto \xc2\xa0 \xe2\x98\x83"}}, 3, ""},
   };
   for (const auto& c : cases) {
     const auto error = refusal_of([&] { check_generations(c.table, c.entries, "g.json"); });
@@ -62,6 +68,8 @@ TEST(Generations, ParseRefusesDocumentsOfTheWrongShape) {
       {R"([{"key": "1", "first": 1, "last": 2, "name": "x"}])", "unknown member \"name\""},
       {R"([{"key": "1", "first": 1, "last": 2, "label": ""}])", "\"label\" is empty"},
       {"[{\"key\": \"\xff\", \"first\": 1, \"last\": 2}]", "invalid JSON"},
+      {R"([{"key": "1", "first": 1, "first": 2, "last": 2}])", "generation 1: the member \"first\" is given twice"},
+      {R"([{"key": "1", "key": "2", "first": 1, "last": 2}])", "generation 1: the member \"key\" is given twice"},
   };
   for (const auto& c : cases) {
     const auto error = refusal_of([&] { parse_generations(c.text, "g.json"); });

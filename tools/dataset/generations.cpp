@@ -6,6 +6,7 @@
 
 #include "dataset/data_error.hpp"
 #include "dataset/json_text.hpp"
+#include "dataset/names.hpp"
 #include "dataset/regular_file.hpp"
 
 namespace tintcast {
@@ -46,9 +47,12 @@ Generations parse_generations(std::string_view text, const std::filesystem::path
     if (!value.IsObject()) fail(file, where + " is not an object");
     Generation row;
     bool has_key = false, has_first = false, has_last = false;
+    std::set<std::string_view> seen;
     for (const auto& member : value.GetObject()) {
       const std::string_view name(member.name.GetString(), member.name.GetStringLength());
       const rapidjson::Value& v = member.value;
+      // RapidJSON keeps every copy of a repeated member, and which one counts would be a guess.
+      if (!seen.insert(name).second) fail(file, where + ": the member " + in_quotes(name) + " is given twice");
       if (name == "key" || name == "label") {
         if (!v.IsString()) fail(file, where + ": " + in_quotes(name) + " is not a string");
         (name == "key" ? row.key : row.label).assign(v.GetString(), v.GetStringLength());
@@ -81,9 +85,8 @@ void check_generations(const Generations& table, std::size_t entry_count, const 
       }
     }
     if (!keys.insert(row.key).second) fail(file, where + " is listed twice");
-    for (const char c : row.label) {
-      if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) fail(file, where + ": the label holds a control character");
-    }
+    // The completions show the label on the user's terminal, so it follows the rules of a name's text.
+    check_shown_text(row.label, file, where + ": the label");
     if (row.first < 1 || row.first > row.last) {
       fail(file, where + ": the range " + std::to_string(row.first) + "-" + std::to_string(row.last) +
                      " does not run from a first catalogue number of 1 or more up to a last one");
