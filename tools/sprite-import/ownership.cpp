@@ -25,12 +25,14 @@ void check_own_generations(const fs::path& file) {
   std::error_code error;
   const fs::file_type type = fs::symlink_status(file, error).type();
   if (type == fs::file_type::not_found) return;
+  if (type == fs::file_type::none) fail(file, "cannot read: " + error.message());
   const std::string why =
       "not written by sprite-import, so it is not replaced: generations.json is replaced only when it is exactly "
       "what sprite-import writes; put your table beside the catalogue you import instead";
   if (type != fs::file_type::regular) fail(file, why);
+  // A file that cannot be read says so; one that is not a table is not the importer's.
+  const std::string text = read_generations_text(file);
   try {
-    const std::string text = read_generations_text(file);
     if (generations_json(parse_generations(text, file)) != text) fail(file, why);
   } catch (const DataError&) {
     fail(file, why);
@@ -54,7 +56,9 @@ void check_own_output(const fs::path& out_dir) {
       "the sprite texts of the catalogue.json beside it; move it away or choose another --out";
   std::error_code error;
   const fs::file_type catalogue_type = fs::symlink_status(catalogue, error).type();
+  if (catalogue_type == fs::file_type::none) fail(catalogue, "cannot read: " + error.message());
   const fs::file_type sprites_type = fs::symlink_status(sprites, error).type();
+  if (sprites_type == fs::file_type::none) fail(sprites, "cannot read: " + error.message());
   std::set<std::string, std::less<>> stems;
   if (catalogue_type != fs::file_type::not_found) {
     if (catalogue_type != fs::file_type::regular) fail(catalogue, why_catalogue);

@@ -3,7 +3,11 @@
 // rendered into the staging directory, and nothing in --out is replaced until all have been.
 #include "sprite-import/sources.hpp"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <charconv>
 #include <map>
 #include <new>
@@ -26,11 +30,13 @@ namespace {
 // 512 terminal columns in the large size, already far beyond any terminal a sprite is shown in.
 constexpr std::size_t kMaxSide = 256;
 
-// Whether anything is at the path; a path that cannot be looked at counts as absent here, and
-// reading it later says why.
+// Whether anything is at the path. A path that cannot be looked at for another reason than its
+// absence (a directory on the way that may not be searched, say) ends the import with that cause.
 bool is_present(const fs::path& path) {
-  std::error_code error;
-  return fs::exists(path, error);
+  struct stat status {};
+  if (::stat(path.c_str(), &status) == 0) return true;
+  if (errno == ENOENT || errno == ENOTDIR) return false;
+  fail(path, std::string("cannot read: ") + std::strerror(errno));
 }
 
 }  // namespace
