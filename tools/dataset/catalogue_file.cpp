@@ -26,7 +26,7 @@ std::string read_catalogue_text(const fs::path& file) { return read_regular_file
 
 std::vector<CatalogueEntry> parse_catalogue_text(std::string_view text, const fs::path& file) {
   std::vector<CatalogueEntry> entries;
-  const rapidjson::Document document = parse_json_document(text, file);
+  const DataDocument document = parse_json_document(text, file);
   if (!document.IsArray()) fail(file, "the document is not an array of entries");
   if (document.Empty()) fail(file, "the catalogue holds no entry");
 
@@ -38,13 +38,13 @@ std::vector<CatalogueEntry> parse_catalogue_text(std::string_view text, const fs
       const std::string_view key = json_text(item.name);
       if (key != "name" && key != "forms") fail(file, where + " has the unknown member " + in_quotes(key));
     }
-    const rapidjson::Value* name_value = json_member(value, "name");
-    const rapidjson::Value* forms_value = json_member(value, "forms");
+    const DataValue* name_value = json_member(value, "name");
+    const DataValue* forms_value = json_member(value, "forms");
     if (value.MemberCount() != 2 || name_value == nullptr || forms_value == nullptr) {
       fail(file, where + " must have exactly the members \"name\" and \"forms\"");
     }
-    const rapidjson::Value& name = *name_value;
-    const rapidjson::Value& forms = *forms_value;
+    const DataValue& name = *name_value;
+    const DataValue& forms = *forms_value;
     if (!name.IsString()) fail(file, where + ": \"name\" is not a string");
     if (!forms.IsArray()) fail(file, where + ": \"forms\" is not an array");
     CatalogueEntry entry{std::string(json_text(name)), {}};

@@ -39,7 +39,7 @@ std::string read_generations_text(const std::filesystem::path& file) {
 }
 
 Generations parse_generations(std::string_view text, const std::filesystem::path& file) {
-  const rapidjson::Document document = parse_json_document(text, file);
+  const DataDocument document = parse_json_document(text, file);
   if (!document.IsArray()) fail(file, "the document is not an array of generations");
   Generations table;
   for (const auto& value : document.GetArray()) {
@@ -50,7 +50,7 @@ Generations parse_generations(std::string_view text, const std::filesystem::path
     std::set<std::string_view> seen;
     for (const auto& member : value.GetObject()) {
       const std::string_view name(member.name.GetString(), member.name.GetStringLength());
-      const rapidjson::Value& v = member.value;
+      const DataValue& v = member.value;
       // RapidJSON keeps every copy of a repeated member, and which one counts would be a guess.
       if (!seen.insert(name).second) fail(file, where + ": the member " + in_quotes(name) + " is given twice");
       if (name == "key" || name == "label") {

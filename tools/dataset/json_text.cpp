@@ -12,9 +12,9 @@
 
 namespace tintcast {
 
-rapidjson::Document parse_json_document(std::string_view text, const std::filesystem::path& file) {
+DataDocument parse_json_document(std::string_view text, const std::filesystem::path& file) {
   constexpr unsigned kFlags = rapidjson::kParseValidateEncodingFlag | rapidjson::kParseIterativeFlag;
-  rapidjson::Document document;
+  DataDocument document;
   try {
     document.Parse<kFlags>(text.data(), text.size());
   } catch (const std::bad_alloc&) {
@@ -45,9 +45,9 @@ std::string json_string(std::string_view text) {
   return out + "\"";
 }
 
-unsigned nesting_depth(const rapidjson::Value& value) {
+unsigned nesting_depth(const DataValue& value) {
   struct Level {
-    const rapidjson::Value* value;
+    const DataValue* value;
     unsigned depth;
   };
   std::vector<Level> pending{{&value, 0}};

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <new>
 
 #include "dataset/data_error.hpp"
 
@@ -50,12 +51,22 @@ std::string read_regular_file(const std::filesystem::path& file, std::size_t max
   if (!S_ISREG(status.st_mode)) fail(file, "not a regular file: it is " + kind_of(status.st_mode));
   if (static_cast<std::uintmax_t>(status.st_size) > max_bytes) fail(file, too_large(max_bytes));
 
-  std::string bytes(static_cast<std::size_t>(status.st_size) + 1, '\0');  // one more, to see a file that grew
+  std::string bytes;
   std::size_t filled = 0;
+  // The bytes are read into a string that grows from the size the file has (one more, to see a
+  // file that grew).
+  const auto grow_to = [&](std::size_t size) {
+    try {
+      bytes.resize(size);
+    } catch (const std::bad_alloc&) {
+      fail(file, "out of memory while reading the file");
+    }
+  };
+  grow_to(static_cast<std::size_t>(status.st_size) + 1);
   for (;;) {
     if (filled == bytes.size()) {
       if (bytes.size() > max_bytes) fail(file, too_large(max_bytes));
-      bytes.resize(std::min(max_bytes + 1, bytes.size() * 2 + 4096));
+      grow_to(std::min(max_bytes + 1, bytes.size() * 2 + 4096));
     }
     const ssize_t count = ::read(in.fd, bytes.data() + filled, bytes.size() - filled);
     if (count < 0 && errno == EINTR) continue;

@@ -243,7 +243,7 @@ struct CatalogueShape {
 
 CatalogueShape catalogue_shape(const fs::path& file) {
   const std::string text = read_file(file);
-  const rapidjson::Document document = tintcast::parse_json_document(text, file);
+  const tintcast::DataDocument document = tintcast::parse_json_document(text, file);
   if (!document.IsArray()) tintcast::fail(file, "the catalogue is not an array");
   return {document.Size(), tintcast::nesting_depth(document)};
 }

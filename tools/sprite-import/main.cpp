@@ -3,8 +3,10 @@
 // The catalogue and generation table are read and checked in full (sources) before anything is
 // written; the pictures are then read one by one as they are rendered into a staging directory,
 // which replaces the old output only once all are written (output_tree).
+#include <csignal>
 #include <exception>
 #include <iostream>
+#include <new>
 #include <string_view>
 #include <vector>
 
@@ -43,8 +45,12 @@ int run(const std::vector<std::string_view>& args) {
               << (stop.replaced ? ", once the new catalogue.json and sprites/ were in place\n"
                                 : ", so nothing was changed\n");
     end_by_signal(stop.signal);
+  } catch (const std::bad_alloc&) {
+    // Memory ran out where no reader of a file caught it; it concerns the import into --out.
+    std::cerr << "sprite-import: " << options.out->string() << ": out of memory\n";
+    return 1;
   } catch (const std::exception& error) {
-    // Only what no check foresaw reaches here (memory running out, say); it concerns the import into --out.
+    // Only what no check foresaw reaches here; it concerns the import into --out.
     std::cerr << "sprite-import: " << options.out->string() << ": " << error.what() << "\n";
     return 1;
   }
@@ -55,6 +61,9 @@ int run(const std::vector<std::string_view>& args) {
 }  // namespace tintcast
 
 int main(int argc, char** argv) {
+  // A write beyond the file size limit then fails with EFBIG, which the import reports with the
+  // file and cleans up after, instead of ending by the signal with its staging directory left.
+  std::signal(SIGXFSZ, SIG_IGN);
   const std::vector<std::string_view> args(argv + 1, argv + argc);
   return tintcast::run(args);
 }

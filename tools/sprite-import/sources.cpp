@@ -47,11 +47,11 @@ ImportSource read_pokesprite(const fs::path& package_dir) {
   source.pictures_dir = package_dir / "pokemon-gen8";
   const fs::path& file = source.catalogue_file;
   const std::string text = read_catalogue_text(file);
-  const rapidjson::Document document = parse_json_document(text, file);
+  const DataDocument document = parse_json_document(text, file);
   if (!document.IsObject()) fail(file, "the document is not an object keyed by national number");
 
   // Keys are the national numbers "001", "002", ...; order by number, not by where they stand.
-  std::map<unsigned long, const rapidjson::Value*> species;
+  std::map<unsigned long, const DataValue*> species;
   for (const auto& entry : document.GetObject()) {
     const std::string_view key = json_text(entry.name);
     unsigned long number = 0;
@@ -68,11 +68,11 @@ ImportSource read_pokesprite(const fs::path& package_dir) {
 
   for (const auto& [number, value] : species) {
     const std::string where = "species " + std::to_string(number);
-    const rapidjson::Value* slug = json_member(*value, "slug");
-    const rapidjson::Value* name = slug != nullptr ? json_member(*slug, "eng") : nullptr;
+    const DataValue* slug = json_member(*value, "slug");
+    const DataValue* name = slug != nullptr ? json_member(*slug, "eng") : nullptr;
     if (name == nullptr || !name->IsString()) fail(file, where + " has no string slug.eng");
-    const rapidjson::Value* gen8 = json_member(*value, "gen-8");
-    const rapidjson::Value* forms = gen8 != nullptr ? json_member(*gen8, "forms") : nullptr;
+    const DataValue* gen8 = json_member(*value, "gen-8");
+    const DataValue* forms = gen8 != nullptr ? json_member(*gen8, "forms") : nullptr;
     if (forms == nullptr || !forms->IsObject()) fail(file, where + " has no object gen-8.forms");
 
     CatalogueEntry entry{std::string(json_text(*name)), {std::string(kRegularForm)}};
