@@ -2,7 +2,9 @@
 // and sprites/) into an assembly file that lays the catalogue's and the
 // pictures' bytes into read-only data unchanged (.incbin), and a C++ file that
 // defines the SpriteStore tree over those bytes and the generation table,
-// checked against the catalogue first.
+// checked against the catalogue first. The catalogue's names are held to the
+// importer's rules and each sprite text to the grammar the renderer writes,
+// since the program writes both to a terminal as they are.
 //
 // It walks the directory itself and writes a depfile of everything it read,
 // so no file name passes through CMake or Ninja's own syntax: a picture may be
@@ -18,9 +20,14 @@
 #include <string>
 #include <vector>
 
+#include "dataset/catalogue_file.hpp"
 #include "dataset/data_error.hpp"
 #include "dataset/generations.hpp"
 #include "dataset/json_text.hpp"
+#include "dataset/names.hpp"
+#include "dataset/regular_file.hpp"
+#include "sprite-import/render.hpp"
+#include "utf8.hpp"
 
 namespace fs = std::filesystem;
 
@@ -106,8 +113,32 @@ std::vector<fs::directory_entry> sorted_entries(const fs::path& dir) {
   return entries;
 }
 
-// The tree under `source`; every directory and file it holds is added to
-// `depfile`, so a picture that changes, comes or goes embeds again.
+// Refuses a sprite text (at `relative` under sprites/) that is not, byte for
+// byte, what the renderer writes for some picture in the size its first
+// directory names: only its colour sequences, its reset, half blocks, spaces
+// and line feeds. tintcast writes a text as it is stored, so this is what
+// keeps any data directory, whoever made it, from sending a terminal other
+// escape sequences.
+void check_sprite_text(const fs::path& file, const std::string& relative) {
+  const std::string size_name = relative.substr(0, relative.find('/'));
+  if (relative.find('/') == std::string::npos || (size_name != "large" && size_name != "small")) {
+    tintcast::fail(file, "not a sprite text: the texts lie in sprites/large/ and sprites/small/");
+  }
+  const tintcast::SpriteSize size = size_name == "large" ? tintcast::SpriteSize::large : tintcast::SpriteSize::small;
+  // A text of the largest picture the importer takes stays far below this.
+  const std::string text = tintcast::read_regular_file(file, std::size_t{16} << 20);
+  if (const std::size_t bad = tintcast::first_invalid_utf8(text); bad != std::string::npos) {
+    tintcast::fail(file, "not UTF-8 text: the byte at " + std::to_string(bad) + " starts no character");
+  }
+  if (!tintcast::decode_sprite_text(text, size)) {
+    tintcast::fail(file, "not a " + size_name + " sprite text as sprite-import writes it: only its colour sequences, "
+                         "its reset, half blocks, spaces and line feeds stand in one");
+  }
+}
+
+// The tree under `source`, each text checked; every directory and file it
+// holds is added to `depfile`, so a picture that changes, comes or goes embeds
+// again.
 Dir walk(const fs::path& source, const std::string& relative, Depfile& depfile) {
   Dir dir{relative, {}, {}};
   depfile.add(source);
@@ -118,6 +149,7 @@ Dir walk(const fs::path& source, const std::string& relative, Depfile& depfile) 
       dir.subdirs.push_back(walk(entry.path(), path, depfile));
     } else if (entry.is_regular_file()) {
       depfile.add(entry.path());
+      check_sprite_text(entry.path(), path);
       dir.files.push_back(File{path, entry.path(), 0, entry.file_size()});
     } else {
       throw std::runtime_error(entry.path().string() + ": neither a file nor a directory");
@@ -234,18 +266,21 @@ void write_or_touch(const fs::path& path, const std::string& content) {
   if (!out) throw std::runtime_error(path.string() + ": cannot write");
 }
 
-// What the build checks of the catalogue document: the number of its entries,
-// which the generation table's ranges must lie within, and how deep it nests.
+// What the build learns from the catalogue document: the number of its
+// entries, which the generation table's ranges must lie within, and how deep
+// it nests.
 struct CatalogueShape {
   std::size_t entries;
   unsigned depth;
 };
 
+// The catalogue is read as the importer reads one, and its names are held to
+// the importer's rules: the listing prints them as they are.
 CatalogueShape catalogue_shape(const fs::path& file) {
-  const std::string text = read_file(file);
-  const tintcast::DataDocument document = tintcast::parse_json_document(text, file);
-  if (!document.IsArray()) tintcast::fail(file, "the catalogue is not an array");
-  return {document.Size(), tintcast::nesting_depth(document)};
+  const std::string text = tintcast::read_catalogue_text(file);
+  const std::vector<tintcast::CatalogueEntry> entries = tintcast::parse_catalogue_text(text, file);
+  tintcast::check_catalogue_names(entries, file);
+  return {entries.size(), tintcast::nesting_depth(tintcast::parse_json_document(text, file))};
 }
 
 // The data set's generation table, held to the importer's rules against the
