@@ -41,8 +41,16 @@ constexpr std::string_view kStagingMark = "staging directory of a sprite-import 
 
 // The file a run puts in its staging directory while it swaps the new output in. A run killed
 // then may have left the only copy of the old tree in its staging directory, so the sweep keeps
-// such a directory for the user to look at.
+// such a directory for the user to look at, unless its catalogue.json is gone: that goes in
+// last, so the swap was complete and the directory holds nothing but the old output.
 constexpr const char* kSwappingFile = "swapping";
+
+// Whether the staging directory is one whose run was killed inside the swap.
+bool died_while_swapping(const fs::path& dir) {
+  struct stat status {};
+  if (::lstat((dir / kSwappingFile).c_str(), &status) != 0 && errno == ENOENT) return false;
+  return ::lstat((dir / kCatalogueFile).c_str(), &status) == 0 || errno != ENOENT;
+}
 
 // A staging directory inside the output directory: made with its mark, locked for the length of
 // the run, and removed when the run ends, whether the run succeeded or not.
@@ -124,7 +132,7 @@ bool is_left_by_a_killed_run(const fs::path& dir) {
 
 // Removes the staging directories that earlier runs left in out_dir when they were killed: only
 // those that belong to this user and were left by a killed run of the importer (see
-// is_left_by_a_killed_run), and that did not die while swapping. What cannot be removed is left;
+// is_left_by_a_killed_run), and that did not die inside the swap. What cannot be removed is left;
 // it takes nothing from this run.
 void sweep_stale_staging(const fs::path& out_dir) {
   std::error_code error;
@@ -133,7 +141,7 @@ void sweep_stale_staging(const fs::path& out_dir) {
     if (name.size() != kStagingNameSize || !name.starts_with(kStagingPrefix)) continue;
     struct stat status {};
     if (::lstat(it->path().c_str(), &status) != 0 || !S_ISDIR(status.st_mode) || status.st_uid != ::geteuid()) continue;
-    if (::lstat((it->path() / kSwappingFile).c_str(), &status) == 0 || errno != ENOENT) continue;
+    if (died_while_swapping(it->path())) continue;
     std::error_code ignored;
     if (is_left_by_a_killed_run(it->path())) fs::remove_all(it->path(), ignored);
   }
