@@ -17,7 +17,31 @@ if(NOT DEFINED CMAKE_INSTALL_DO_STRIP)
 endif()
 ]])
 install(TARGETS tintcast RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES ${PROJECT_SOURCE_DIR}/man/tintcast.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+# The man page names the directory the licences are installed in, which is
+# known only when the install runs (`cmake --install --prefix`, /usr in the
+# package), so the page is written then, from man/tintcast.1, which names
+# Debian's.
+install(CODE "set(tintcast_man_source \"${PROJECT_SOURCE_DIR}/man/tintcast.1\")
+set(tintcast_man_written \"${CMAKE_CURRENT_BINARY_DIR}/install-man/tintcast.1\")
+set(tintcast_docdir \"${CMAKE_INSTALL_DOCDIR}\")
+set(tintcast_mandir \"${CMAKE_INSTALL_MANDIR}\")")
+install(CODE [[
+if(NOT IS_ABSOLUTE "${tintcast_docdir}")
+  set(tintcast_docdir "${CMAKE_INSTALL_PREFIX}/${tintcast_docdir}")
+endif()
+if(NOT IS_ABSOLUTE "${tintcast_mandir}")
+  set(tintcast_mandir "${CMAKE_INSTALL_PREFIX}/${tintcast_mandir}")
+endif()
+file(READ "${tintcast_man_source}" page)
+set(debians "\n.IR /usr/share/doc/tintcast .\n")
+string(FIND "${page}" "${debians}" at)
+if(at EQUAL -1)
+  message(FATAL_ERROR "${tintcast_man_source} no longer names /usr/share/doc/tintcast on a line '.IR /usr/share/doc/tintcast .'")
+endif()
+string(REPLACE "${debians}" "\n.IR ${tintcast_docdir} .\n" page "${page}")
+file(WRITE "${tintcast_man_written}" "${page}")
+file(INSTALL "${tintcast_man_written}" DESTINATION "${tintcast_mandir}/man1")
+]])
 
 # Each shell looks a completion up by the command's name, in its own place.
 # The completions installed are the build's, which offer its generations.
