@@ -11,6 +11,8 @@
 # library, an older order) is passed over, which costs page faults, never a
 # different result.
 option(TINTCAST_LINK_ORDER "Lay out the static executable in the committed link order (needs lld)" ON)
+# Whether scripts/link-order can trace this build; set below when it can.
+set(TINTCAST_LINK_ORDER_TRACEABLE OFF CACHE INTERNAL "scripts/link-order can trace this build")
 
 if(NOT TINTCAST_LINK_ORDER OR NOT TINTCAST_STATIC OR CMAKE_CXX_FLAGS MATCHES "-fsanitize")
   return()
@@ -33,16 +35,11 @@ set_property(TARGET tintcast APPEND PROPERTY LINK_DEPENDS "${TINTCAST_LINK_ORDER
 
 # The copy scripts/link-order traces: the same objects, linked the same way,
 # in the default order, built only when asked for. The committed order is
-# traced from a native GCC build, which is what other builds are checked
-# against.
-set(traceable OFF)
-if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND NOT CMAKE_CROSSCOMPILING)
-  set(traceable ON)
-endif()
-set(TINTCAST_LINK_ORDER_TRACEABLE ${traceable} CACHE INTERNAL "scripts/link-order can trace this build")
-if(NOT traceable)
+# traced from a native GCC build; other builds take it as it is.
+if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU" OR CMAKE_CROSSCOMPILING)
   return()
 endif()
+set(TINTCAST_LINK_ORDER_TRACEABLE ON CACHE INTERNAL "scripts/link-order can trace this build")
 add_executable(tintcast_unordered EXCLUDE_FROM_ALL src/main.cpp)
 tintcast_link_program(tintcast_unordered)
 target_link_options(tintcast_unordered PRIVATE ${TINTCAST_LAYOUT_OPTIONS})
