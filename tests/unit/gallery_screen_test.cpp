@@ -88,5 +88,21 @@ TEST(Screen, OutputThatWouldScrollIsRefused) {
   EXPECT_EQ(fault, "3 lines, more than the screen of 3 holds");
 }
 
+// A terminal wraps a line longer than its width onto the next one, which would be read back as
+// a picture cut in two and stacked; a line that fills the width exactly stays on its own.
+TEST(Screen, LineWiderThanTheScreenIsRefusedNotReadWrapped) {
+  Screen screen(4, 4);
+  std::string fault;
+  EXPECT_TRUE(screen.feed("abcd\n" + kFgRed + "▀▀▀▀" + kReset + "\n", fault)) << fault;
+  screen.reset();
+  EXPECT_FALSE(screen.feed("ab\n" + kFgRed + "▀▀▀▀▀" + kReset + "\n", fault));
+  EXPECT_EQ(fault, "a line wider than the screen's 4 columns");
+  // Wrapped on the last line, it scrolls the screen instead.
+  screen.reset();
+  fault.clear();
+  EXPECT_FALSE(screen.feed("a\nb\nc\nabcde", fault));
+  EXPECT_EQ(fault, "a line wider than the screen's 4 columns");
+}
+
 }  // namespace
 }  // namespace tintcast

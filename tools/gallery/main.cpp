@@ -40,7 +40,8 @@ namespace {
 
 constexpr std::string_view kUsage = "usage: gallery --tintcast BINARY --data DIR --out DIR [--jobs N]\n";
 
-// Wide and tall enough for every small picture under its title (67 columns, 28 lines).
+// Wide and tall enough for every small picture of the built-in set under its title; output that
+// does not fit is refused, never read back wrapped or scrolled.
 constexpr int kRows = 64;
 constexpr int kCols = 160;
 

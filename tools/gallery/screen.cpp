@@ -42,11 +42,23 @@ void append_utf8(std::string& out, std::uint32_t ch) {
   }
 }
 
+// Counts the lines that scroll off the top of the screen.
+int count_pushed_line(int /*cols*/, const VTermScreenCell* /*cells*/, void* user) {
+  ++*static_cast<int*>(user);
+  return 1;
+}
+
 }  // namespace
 
 Screen::Screen(int rows, int cols) : rows_(rows), cols_(cols), vt_(vterm_new(rows, cols)) {
   vterm_set_utf8(vt_, 1);
   screen_ = vterm_obtain_screen(vt_);
+  static const VTermScreenCallbacks kCallbacks = [] {
+    VTermScreenCallbacks callbacks{};
+    callbacks.sb_pushline = count_pushed_line;
+    return callbacks;
+  }();
+  vterm_screen_set_callbacks(screen_, &kCallbacks, &pushed_lines_);
   vterm_screen_reset(screen_, 1);
 }
 
@@ -69,7 +81,16 @@ bool Screen::feed(std::string_view bytes, std::string& fault) {
     fault = std::to_string(lines) + " lines, more than the screen of " + std::to_string(rows_) + " holds";
     return false;
   }
+  pushed_lines_ = 0;
   vterm_input_write(vt_, cooked.data(), cooked.size());
+  // Each line feed moves the cursor one line down; a line that wrapped moved it one more, or
+  // scrolled the screen when it wrapped on the last line.
+  VTermPos cursor;
+  vterm_state_get_cursorpos(vterm_obtain_state(vt_), &cursor);
+  if (cursor.row != lines || pushed_lines_ != 0) {
+    fault = "a line wider than the screen's " + std::to_string(cols_) + " columns";
+    return false;
+  }
   return true;
 }
 

@@ -29,7 +29,8 @@ class Screen {
 
   // Takes a program's output as a terminal gets it through the tty, whose output processing
   // turns each line feed into carriage return and line feed. Output with as many line feeds
-  // as the screen has rows would scroll its first lines away: that is refused, with the reason in `fault`.
+  // as the screen has rows would scroll its first lines away, and a line wider than the screen
+  // would wrap onto the next: both are refused, with the reason in `fault`.
   bool feed(std::string_view bytes, std::string& fault);
 
   // The text of line `row` in UTF-8, trailing blanks dropped, or nothing when a cell of it is in
@@ -48,6 +49,7 @@ class Screen {
   int cols_;
   VTerm* vt_;
   VTermScreen* screen_;
+  int pushed_lines_ = 0;  // lines scrolled off the top by the last feed
 };
 
 }  // namespace tintcast
