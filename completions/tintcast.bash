@@ -218,8 +218,9 @@ _tintcast_forms()
 _tintcast_generation_keys=(1 2 3 4 5 6 7 8)
 # end generations
 
-# Adds to `values` the generations that can follow $1: a key of the table, the next one of a list ("1,3," then every key), or the end of a
-# range ("3-" then 3 and the keys after it; a range cannot run backwards).
+# Adds to `values` the generations that can follow $1: a key of the table,
+# the next one of a list ("1,3," then every key), or the end of a range ("3-"
+# then 3 and the keys after it; a range cannot run backwards).
 _tintcast_generations()
 {
     local typed=$1 head='' low=0 i keys
@@ -284,7 +285,6 @@ _tintcast()
     _tintcast_scan
     [[ $ended ]] && return
 
-    local opt letter groups rest
     local opt letter groups rest equals
     # The parser takes an attached value without the "=" at its start.
     if [[ $cur =~ ^--(name|form|random)(=+)(.*)$ ]]; then

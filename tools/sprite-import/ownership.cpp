@@ -39,12 +39,12 @@ void check_own_generations(const fs::path& file) {
   }
 }
 
+}  // namespace
+
 // Refuses an output directory whose catalogue.json or sprites/ the importer did not write, so
 // that replacing them cannot lose anything of the user's. catalogue.json must be, byte for byte,
 // what the importer writes for the entries it holds; sprites/ may hold only large/ and small/,
 // each only regular/ and shiny/, each only the texts of that catalogue's sprite stems.
-}  // namespace
-
 void check_own_output(const fs::path& out_dir) {
   const fs::path catalogue = out_dir / kCatalogueFile;
   const fs::path sprites = out_dir / "sprites";
