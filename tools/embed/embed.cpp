@@ -243,14 +243,6 @@ std::string emit_dir(std::ostream& s, const Dir& dir, int& counter) {
   return self;
 }
 
-std::string read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  if (!in) throw std::runtime_error(path.string() + ": cannot read");
-  return text.str();
-}
-
 // Writes the content to the file, or, when the file already holds exactly it, only touches the
 // file: the assembler must still run again, as a picture it includes may have changed.
 void write_or_touch(const fs::path& path, const std::string& content) {
@@ -289,7 +281,7 @@ tintcast::Generations checked_generations(const fs::path& file, std::size_t entr
   if (!fs::is_regular_file(file)) {
     tintcast::fail(file, "missing; the generation table is written by sprite-import beside catalogue.json");
   }
-  tintcast::Generations table = tintcast::parse_generations(read_file(file), file);
+  tintcast::Generations table = tintcast::parse_generations(tintcast::read_generations_text(file), file);
   tintcast::check_generations(table, entries, file);
   return table;
 }
