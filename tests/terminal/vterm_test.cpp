@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "gallery/screen.hpp"
 #include "support/run.hpp"
 #include "sprite-import/render.hpp"
 #include "sprite_path.hpp"
@@ -23,17 +24,6 @@ namespace {
 // its title, the line after it and the shell's next line.
 constexpr int kRows = 60;
 constexpr int kCols = 140;
-
-constexpr std::uint32_t kFullBlock = 0x2588;
-constexpr std::uint32_t kUpperHalf = 0x2580;
-constexpr std::uint32_t kLowerHalf = 0x2584;
-
-// What one cell shows: the colour of its upper and of its lower half, or
-// nothing where the terminal's own background shows through.
-struct Look {
-  Pixel upper;
-  Pixel lower;
-};
 
 class Terminal {
  public:
@@ -79,51 +69,12 @@ class Terminal {
 
 std::string where(int row, int col) { return "row " + std::to_string(row) + ", column " + std::to_string(col); }
 
-Pixel rgb(const VTermColor& colour) {
-  if (!VTERM_COLOR_IS_RGB(&colour)) return Rgb{};  // a palette colour is never written; the caller reports it
-  return Rgb{colour.rgb.red, colour.rgb.green, colour.rgb.blue};
-}
-
 bool is_blank(const VTermScreenCell& cell) {
   return (cell.chars[0] == 0 || cell.chars[0] == ' ') && VTERM_COLOR_IS_DEFAULT_BG(&cell.bg);
 }
 
 bool has_default_colours(const VTermScreenCell& cell) {
   return VTERM_COLOR_IS_DEFAULT_FG(&cell.fg) && VTERM_COLOR_IS_DEFAULT_BG(&cell.bg);
-}
-
-// The look of a cell, or a description of why it is none a sprite may have.
-std::optional<Look> look(const VTermScreenCell& cell, std::string& fault) {
-  const VTermScreenCellAttrs& a = cell.attrs;
-  if (a.bold || a.underline || a.italic || a.blink || a.reverse || a.strike || a.font || cell.width != 1) {
-    fault = "an attribute other than colour";
-    return std::nullopt;
-  }
-  const bool default_fg = VTERM_COLOR_IS_DEFAULT_FG(&cell.fg);
-  const bool default_bg = VTERM_COLOR_IS_DEFAULT_BG(&cell.bg);
-  if ((!default_fg && !VTERM_COLOR_IS_RGB(&cell.fg)) || (!default_bg && !VTERM_COLOR_IS_RGB(&cell.bg))) {
-    fault = "a palette colour";
-    return std::nullopt;
-  }
-  const Pixel background = default_bg ? Pixel{} : rgb(cell.bg);
-  const std::uint32_t ch = cell.chars[0];
-  if (ch == 0 || ch == ' ') return Look{background, background};
-  // A glyph drawn in the default foreground would show the terminal's text colour.
-  if (default_fg) {
-    fault = "a block in the default foreground colour";
-    return std::nullopt;
-  }
-  const Pixel foreground = rgb(cell.fg);
-  if (cell.chars[1] != 0) {
-    fault = "more than one character";
-    return std::nullopt;
-  }
-  switch (ch) {
-    case kFullBlock: return Look{foreground, foreground};
-    case kUpperHalf: return Look{foreground, background};
-    case kLowerHalf: return Look{background, foreground};
-    default: fault = "the character U+" + std::to_string(ch); return std::nullopt;
-  }
 }
 
 // Reads a width x height pixel grid drawn from row `top`: two cells per pixel
@@ -143,7 +94,8 @@ std::optional<Look> look(const VTermScreenCell& cell, std::string& fault) {
         continue;
       }
       std::string fault;
-      const std::optional<Look> seen = look(cell, fault);
+      // Read as the gallery reads a cell, so this also holds its reading to every stored text.
+      const std::optional<CellHalves> seen = cell_halves(cell, fault);
       if (!seen) return ::testing::AssertionFailure() << fault << " at " << where(row, col);
       const auto y = static_cast<std::size_t>(row - top);
       const auto x = static_cast<std::size_t>(col);

@@ -2,8 +2,6 @@
 // block characters as solid halves, so a picture comes out pixel for pixel.
 #include "gallery/screen.hpp"
 
-#include <vterm.h>
-
 #include <algorithm>
 #include <cstdint>
 
@@ -15,6 +13,8 @@ constexpr std::uint32_t kUpperHalf = 0x2580;
 constexpr std::uint32_t kLowerHalf = 0x2584;
 
 std::string where(int row, int col) { return "line " + std::to_string(row + 1) + ", column " + std::to_string(col + 1); }
+
+Pixel rgb(const VTermColor& colour) { return Rgb{colour.rgb.red, colour.rgb.green, colour.rgb.blue}; }
 
 bool is_space(const VTermScreenCell& cell) { return cell.chars[0] == 0 || cell.chars[0] == ' '; }
 
@@ -49,6 +49,33 @@ int count_pushed_line(int /*cols*/, const VTermScreenCell* /*cells*/, void* user
 }
 
 }  // namespace
+
+std::optional<CellHalves> cell_halves(const VTermScreenCell& cell, std::string& fault) {
+  const bool default_fg = VTERM_COLOR_IS_DEFAULT_FG(&cell.fg);
+  const bool default_bg = VTERM_COLOR_IS_DEFAULT_BG(&cell.bg);
+  if (has_attributes(cell) || cell.width != 1) {
+    fault = "an attribute other than colour";
+    return std::nullopt;
+  }
+  if ((!default_fg && !VTERM_COLOR_IS_RGB(&cell.fg)) || (!default_bg && !VTERM_COLOR_IS_RGB(&cell.bg))) {
+    fault = "a palette colour";
+    return std::nullopt;
+  }
+  const Pixel bg = default_bg ? Pixel{} : rgb(cell.bg);
+  const Pixel fg = default_fg ? Pixel{} : rgb(cell.fg);
+  if (is_space(cell)) return CellHalves{bg, bg};
+  // A glyph in the default foreground would be drawn in the terminal's text colour.
+  if (default_fg || cell.chars[1] != 0) {
+    fault = "a character that is no coloured block";
+    return std::nullopt;
+  }
+  switch (cell.chars[0]) {
+    case kFullBlock: return CellHalves{fg, fg};
+    case kUpperHalf: return CellHalves{fg, bg};
+    case kLowerHalf: return CellHalves{bg, fg};
+    default: fault = "a character that is no block"; return std::nullopt;
+  }
+}
 
 Screen::Screen(int rows, int cols) : rows_(rows), cols_(cols), vt_(vterm_new(rows, cols)) {
   vterm_set_utf8(vt_, 1);
@@ -111,12 +138,7 @@ std::optional<std::string> Screen::plain_line(int row, std::string& fault) const
 }
 
 std::optional<Image> Screen::cells_as_pixels(int top, Rgb background, std::string& fault) const {
-  // The colours of each cell's two halves, the terminal's background as nullopt.
-  struct Halves {
-    Pixel upper;
-    Pixel lower;
-  };
-  std::vector<Halves> cells;
+  std::vector<CellHalves> cells;
   cells.reserve(static_cast<std::size_t>((rows_ - top) * cols_));
   int used_rows = 0;
   int used_cols = 0;
@@ -124,44 +146,23 @@ std::optional<Image> Screen::cells_as_pixels(int top, Rgb background, std::strin
     for (int col = 0; col < cols_; ++col) {
       VTermScreenCell cell;
       vterm_screen_get_cell(screen_, VTermPos{row, col}, &cell);
-      const bool default_fg = VTERM_COLOR_IS_DEFAULT_FG(&cell.fg);
-      const bool default_bg = VTERM_COLOR_IS_DEFAULT_BG(&cell.bg);
-      if (has_attributes(cell) || cell.width != 1) {
-        fault = "an attribute other than colour at " + where(row, col);
+      const std::optional<CellHalves> halves = cell_halves(cell, fault);
+      if (!halves) {
+        fault += " at " + where(row, col);
         return std::nullopt;
       }
-      if ((!default_fg && !VTERM_COLOR_IS_RGB(&cell.fg)) || (!default_bg && !VTERM_COLOR_IS_RGB(&cell.bg))) {
-        fault = "a palette colour at " + where(row, col);
-        return std::nullopt;
-      }
-      const Pixel bg = default_bg ? Pixel{} : Pixel{Rgb{cell.bg.rgb.red, cell.bg.rgb.green, cell.bg.rgb.blue}};
-      const Pixel fg = default_fg ? Pixel{} : Pixel{Rgb{cell.fg.rgb.red, cell.fg.rgb.green, cell.fg.rgb.blue}};
-      Halves halves{bg, bg};
-      if (!is_space(cell)) {
-        // A glyph in the default foreground would be drawn in the terminal's text colour.
-        if (default_fg || cell.chars[1] != 0) {
-          fault = "a character that is no coloured block at " + where(row, col);
-          return std::nullopt;
-        }
-        switch (cell.chars[0]) {
-          case kFullBlock: halves = {fg, fg}; break;
-          case kUpperHalf: halves = {fg, bg}; break;
-          case kLowerHalf: halves = {bg, fg}; break;
-          default: fault = "a character that is no block at " + where(row, col); return std::nullopt;
-        }
-      }
-      if (halves.upper || halves.lower) {
+      if (halves->upper || halves->lower) {
         used_rows = row - top + 1;
         used_cols = std::max(used_cols, col + 1);
       }
-      cells.push_back(halves);
+      cells.push_back(*halves);
     }
   }
   const auto width = static_cast<std::size_t>(used_cols);
   Image image = make_image(width, 2 * static_cast<std::size_t>(used_rows), background);
   for (std::size_t y = 0; y < static_cast<std::size_t>(used_rows); ++y) {
     for (std::size_t x = 0; x < width; ++x) {
-      const Halves& halves = cells[y * static_cast<std::size_t>(cols_) + x];
+      const CellHalves& halves = cells[y * static_cast<std::size_t>(cols_) + x];
       image.at(x, 2 * y) = halves.upper.value_or(background);
       image.at(x, 2 * y + 1) = halves.lower.value_or(background);
     }

@@ -2,6 +2,8 @@
 // from its cells: what a user of a 24-bit colour terminal sees, cell by cell.
 #pragma once
 
+#include <vterm.h>
+
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -11,10 +13,19 @@
 #include "gallery/image.hpp"
 #include "sprite-import/render.hpp"
 
-struct VTerm;
-struct VTermScreen;
-
 namespace tintcast {
+
+// What one cell shows: the colour of its upper and of its lower half, nothing where the
+// terminal's own background shows.
+struct CellHalves {
+  Pixel upper;
+  Pixel lower;
+};
+
+// The two halves of `cell` as a terminal draws them, the block characters as solid halves; or
+// nothing, with the reason in `fault`, for a cell that is not a space or a block (full, upper or
+// lower half) in 24-bit colours without other attributes, which no sprite text writes.
+std::optional<CellHalves> cell_halves(const VTermScreenCell& cell, std::string& fault);
 
 // A fresh screen of `rows` lines and `cols` columns, in UTF-8.
 class Screen {
