@@ -39,7 +39,9 @@ struct PlainRun {
   bool high;
 };
 
-inline PlainRun scan_plain_run(const char* p, const char* end) {
+// Elsewhere (ARM, for one) the byte loop alone does it: it stops at the NUL
+// without looking at `end`.
+inline PlainRun scan_plain_run(const char* p, [[maybe_unused]] const char* end) {
   const char* const start = p;
   unsigned high = 0;
 #if defined(__SSE2__)

@@ -19,7 +19,27 @@ std::optional<std::size_t> generation_row(GenerationTable table, std::string_vie
   return std::nullopt;
 }
 
-__extension__ using Uint128 = unsigned __int128;
+// The 128-bit product of two 64-bit numbers, as its two halves.
+struct Product128 {
+  std::uint64_t high;
+  std::uint64_t low;
+};
+
+Product128 multiply(std::uint64_t a, std::uint64_t b) {
+#if defined(__SIZEOF_INT128__)
+  __extension__ using Uint128 = unsigned __int128;
+  const Uint128 product = static_cast<Uint128>(a) * b;
+  return {static_cast<std::uint64_t>(product >> 64), static_cast<std::uint64_t>(product)};
+#else
+  // 32-bit targets (armhf) have no 128-bit integer: four 32 x 32-bit products.
+  const std::uint64_t a_low = a & 0xffffffffu, a_high = a >> 32;
+  const std::uint64_t b_low = b & 0xffffffffu, b_high = b >> 32;
+  const std::uint64_t low_low = a_low * b_low, low_high = a_low * b_high;
+  const std::uint64_t high_low = a_high * b_low, high_high = a_high * b_high;
+  const std::uint64_t middle = (low_low >> 32) + (low_high & 0xffffffffu) + (high_low & 0xffffffffu);
+  return {high_high + (low_high >> 32) + (high_low >> 32) + (middle >> 32), (middle << 32) | (low_low & 0xffffffffu)};
+#endif
+}
 
 std::uint64_t rotl(std::uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
 
@@ -85,16 +105,12 @@ std::uint64_t Xoshiro256::next() {
 
 std::uint64_t Xoshiro256::below(std::uint64_t bound) {
   // Multiply-shift with rejection of the short first interval.
-  Uint128 product = static_cast<Uint128>(next()) * bound;
-  auto low = static_cast<std::uint64_t>(product);
-  if (low < bound) {
+  Product128 product = multiply(next(), bound);
+  if (product.low < bound) {
     std::uint64_t threshold = -bound % bound;
-    while (low < threshold) {
-      product = static_cast<Uint128>(next()) * bound;
-      low = static_cast<std::uint64_t>(product);
-    }
+    while (product.low < threshold) product = multiply(next(), bound);
   }
-  return static_cast<std::uint64_t>(product >> 64);
+  return product.high;
 }
 
 std::size_t Xoshiro256::uniform_index(std::size_t count) { return static_cast<std::size_t>(below(count)); }

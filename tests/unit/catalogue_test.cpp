@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <limits>
 #include <optional>
 #include <string>
@@ -294,7 +295,9 @@ TEST(ParseCatalogue, LoneLowSurrogateEscapeIsInvalidDataNotBytesThatAreNotUtf8) 
 // RapidJSON writes through whatever its allocator returns, so a failed
 // allocation must never come back as a null: it is the fatal stop.
 TEST(ReaderAllocator, FailedAllocationIsTheFatalStopNotANull) {
-  constexpr std::size_t kImpossible = std::numeric_limits<std::size_t>::max() / 2;
+  // More than any object may be, which the C library refuses everywhere; half
+  // the address space could be there to give on a 32-bit target.
+  constexpr std::size_t kImpossible = static_cast<std::size_t>(std::numeric_limits<std::ptrdiff_t>::max()) + 1;
   ReaderAllocator allocator;
   EXPECT_EXIT(allocator.Malloc(kImpossible), ExitedWithCode(101), "tintcast: out of memory\n$");
   void* small = allocator.Malloc(16);
