@@ -12,8 +12,8 @@ set(TINTCAST_GENERATED_DIR "${CMAKE_BINARY_DIR}/generated")
 
 add_custom_command(
   OUTPUT "${TINTCAST_GENERATED_DIR}/embedded_data.s" "${TINTCAST_GENERATED_DIR}/embedded_data.cpp"
-  COMMAND embed "${TINTCAST_DATA_DIR}" "${TINTCAST_GENERATED_DIR}"
-  DEPENDS embed
+  COMMAND ${TINTCAST_EMBED} "${TINTCAST_DATA_DIR}" "${TINTCAST_GENERATED_DIR}"
+  DEPENDS ${TINTCAST_EMBED} ${TINTCAST_BUILD_TOOLS_DEPENDS}
   DEPFILE "${TINTCAST_GENERATED_DIR}/embedded_data.d"
   WORKING_DIRECTORY "${CMAKE_BINARY_DIR}"
   COMMENT "Embedding ${TINTCAST_DATA_DIR}"
@@ -25,3 +25,7 @@ add_library(tintcast_data STATIC
 target_include_directories(tintcast_data PRIVATE "${PROJECT_SOURCE_DIR}/src")
 # Each table in a section of its own, so the link can drop or lay out each.
 target_compile_options(tintcast_data PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-ffunction-sections -fdata-sections>)
+# clang passes the assembly straight to its assembler and reports the
+# preprocessor and dependency flags CMake gives every compile as unused.
+target_compile_options(tintcast_data PRIVATE
+  $<$<AND:$<COMPILE_LANGUAGE:ASM>,$<C_COMPILER_ID:Clang>>:-Wno-unused-command-line-argument>)

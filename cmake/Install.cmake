@@ -116,8 +116,12 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # xz, as Debian's own packages are: about a quarter smaller than gzip for the
 # pictures' text, and dpkg unpacks it at install time only.
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
-# CPACK_DEBIAN_PACKAGE_ARCHITECTURE is left unset: CPack then asks
-# `dpkg --print-architecture`, the architecture the executable was built for.
+# A cross build names the target's architecture (its toolchain file sets
+# TINTCAST_DEBIAN_ARCH); otherwise CPack asks `dpkg --print-architecture`, the
+# architecture the executable was built for.
+if(TINTCAST_DEBIAN_ARCH)
+  set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${TINTCAST_DEBIAN_ARCH})
+endif()
 if(TINTCAST_STATIC)
   # A static executable needs nothing from the system to run.
   set(CPACK_DEBIAN_PACKAGE_DEPENDS "")

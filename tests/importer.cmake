@@ -3,6 +3,10 @@
 add_test(NAME importer.own_sprites
   COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/shell/check-own-sprites $<TARGET_FILE:sprite-import> ${PROJECT_SOURCE_DIR})
 set_tests_properties(importer.own_sprites PROPERTIES LABELS importer TIMEOUT 600)
+if(CMAKE_CROSSCOMPILING)
+  # Its builds of a set of one's own are cross builds too.
+  set_property(TEST importer.own_sprites APPEND PROPERTY ENVIRONMENT "TINTCAST_TOOLCHAIN_FILE=${CMAKE_TOOLCHAIN_FILE}")
+endif()
 
 # What the importer refuses, one table: the message, status 1, --out untouched and
 # nothing written beside it; and interrupted or killed runs cleaning up after themselves.

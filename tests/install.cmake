@@ -7,5 +7,5 @@ add_test(NAME install.tree
 add_test(NAME install.debian_package
          COMMAND bash ${PROJECT_SOURCE_DIR}/tests/shell/check-package
                  ${CMAKE_CPACK_COMMAND} ${CMAKE_BINARY_DIR} $<CONFIG> ${PROJECT_SOURCE_DIR} ${PROJECT_VERSION}
-                 $<IF:$<BOOL:${TINTCAST_STATIC}>,static,dynamic>)
+                 $<IF:$<BOOL:${TINTCAST_STATIC}>,static,dynamic> ${TINTCAST_DEBIAN_ARCH})
 set_tests_properties(install.tree install.debian_package PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600 LABELS install)

@@ -9,4 +9,5 @@ tintcast_add_test_binary(tintcast_terminal_tests
   INCLUDES ${PROJECT_SOURCE_DIR}/tools
   LIBRARIES tintcast_core sprite_render gallery_lib PkgConfig::VTERM util
   DEFINITIONS TINTCAST_BINARY="$<TARGET_FILE:tintcast>" TINTCAST_DATA_DIR="${TINTCAST_DATA_DIR}"
+              TINTCAST_EMULATOR="${TINTCAST_EMULATOR}"
   DEPENDS tintcast)

@@ -8,9 +8,19 @@
 install_packages() {
   local who=$1
   shift
-  local missing=() package
+  local missing=() package arch native foreign=()
+  native=$(dpkg --print-architecture)
+  # A package is there when installed for the architecture it names after a
+  # colon (libpng-dev:arm64), else for this machine's or for all; with
+  # multiarch, libpng-dev alone answers for each architecture it has.
   for package in "$@"; do
-    [ "$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null)" = "install ok installed" ] || missing+=("$package")
+    arch=$native
+    [ "${package#*:}" = "$package" ] || arch=${package#*:}
+    dpkg-query -W -f='${Status} ${Architecture}\n' "${package%%:*}" 2>/dev/null |
+      grep -qE "^install ok installed ($arch|all)\$" || missing+=("$package")
+    if [ "$arch" != "$native" ] && ! dpkg --print-foreign-architectures | grep -qx "$arch"; then
+      [[ " ${foreign[*]} " == *" $arch "* ]] || foreign+=("$arch")
+    fi
   done
   [ ${#missing[@]} -gt 0 ] || return 0
   local as_root=()
@@ -22,8 +32,36 @@ install_packages() {
     as_root=(sudo)
   fi
   echo "$who: installing ${missing[*]}" >&2
+  # Another architecture's packages come once dpkg is told to take them.
+  for arch in "${foreign[@]}"; do
+    "${as_root[@]}" dpkg --add-architecture "$arch"
+  done
   # Another apt-get at work (a second script, the system's updates) is waited for.
   "${as_root[@]}" apt-get -o DPkg::Lock::Timeout=600 update -qq
   "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
     apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+}
+
+# preset_packages PRESET build|test: what PRESET needs beyond the native
+# build's or tests' own lists, one a line: its compiler (clang), or its
+# cross toolchain and the target's libraries, Debian's packages of that
+# architecture (arm64, armhf); and for its tests, the target's test
+# libraries, the C++ runtime the test binaries load, and the emulator they
+# run under.
+preset_packages() {
+  local preset=$1 what=$2 arch triplet p
+  case $preset in
+    clang) [ "$what" = build ] && printf '%s\n' clang-16 lld-16 ;;
+    arm64 | armhf)
+      arch=$preset triplet=aarch64-linux-gnu
+      [ "$arch" = armhf ] && triplet=arm-linux-gnueabihf
+      if [ "$what" = build ]; then
+        printf '%s\n' "g++-$triplet" "libpng-dev:$arch" "zlib1g-dev:$arch"
+      else
+        printf '%s\n' qemu-user-static
+        for p in libstdc++6 libgtest-dev libgmock-dev libvterm-dev; do printf '%s\n' "$p:$arch"; done
+      fi
+      ;;
+  esac
+  return 0
 }

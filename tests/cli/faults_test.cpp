@@ -176,6 +176,10 @@ TEST_P(MemoryExhaustion, EveryRunEndsInZeroOrTheFatalStop) {
   GTEST_SKIP() << "AddressSanitizer reserves terabytes of shadow memory at start-up, so no "
                << GetParam().name << " that could constrain the program lets it start";
 #endif
+  if (!std::string(TINTCAST_EMULATOR).empty()) {
+    GTEST_SKIP() << "under the emulator the limit is the emulator's: the program's memory is the emulator's "
+                 << "mapping of its whole address space, which " << GetParam().name << " does not constrain";
+  }
   const MemoryLimit& param = GetParam();
   struct Run {
     std::vector<std::string> args;

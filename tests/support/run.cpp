@@ -138,6 +138,14 @@ RunResult run_tintcast(const std::vector<std::string>& args, const RunOptions& o
 
   std::vector<std::string> argv_text{options.argv0.empty() ? program : options.argv0};
   argv_text.insert(argv_text.end(), args.begin(), args.end());
+  // A binary built for another architecture runs under the emulator, told
+  // the argument zero the program is to see.
+  if (const std::string emulator = TINTCAST_EMULATOR; !emulator.empty()) {
+    const std::string argv0 = argv_text.front();
+    argv_text.front() = program;
+    argv_text.insert(argv_text.begin(), {emulator, "-0", argv0});
+    program = emulator;
+  }
   std::vector<char*> argv;
   for (auto& a : argv_text) argv.push_back(a.data());
   argv.push_back(nullptr);

@@ -1,0 +1,47 @@
+# The programs the build runs: tools/embed and the completions writer. A
+# native build compiles them in its own tree. A cross build compiles them
+# again, for the build machine, with the build machine's compiler, in a
+# build of this same project of its own (build-tools/) that stops after the
+# tools (TINTCAST_BUILD_TOOLS_ONLY), since the copies it compiles for the
+# target cannot run here; the target still gets the tools' libraries, for the
+# unit tests, and the importer.
+#
+# Either way TINTCAST_EMBED and TINTCAST_WRITE_COMPLETIONS name the program
+# to run and TINTCAST_BUILD_TOOLS_DEPENDS what a step running one depends on.
+option(TINTCAST_BUILD_TOOLS_ONLY "Build only the build-time programs (the build machine's copies in a cross build)" OFF)
+mark_as_advanced(TINTCAST_BUILD_TOOLS_ONLY)
+
+add_subdirectory(tools/dataset)
+add_subdirectory(tools/sprite-import)
+if(NOT CMAKE_CROSSCOMPILING)
+  add_subdirectory(tools/embed)
+  add_subdirectory(tools/completions)
+  set(TINTCAST_EMBED embed)
+  set(TINTCAST_WRITE_COMPLETIONS write-completions)
+  set(TINTCAST_BUILD_TOOLS_DEPENDS embed write-completions)
+  return()
+endif()
+
+include(ExternalProject)
+set(tools_dir "${CMAKE_BINARY_DIR}/build-tools")
+set(TINTCAST_EMBED "${tools_dir}/tools/embed/embed")
+set(TINTCAST_WRITE_COMPLETIONS "${tools_dir}/tools/completions/write-completions")
+# None of the target's settings: the compiler is the build machine's (c++ on
+# PATH, or CXX from the environment).
+ExternalProject_Add(tintcast_build_tools
+  SOURCE_DIR "${PROJECT_SOURCE_DIR}"
+  BINARY_DIR "${tools_dir}"
+  CMAKE_ARGS -DTINTCAST_BUILD_TOOLS_ONLY=ON -DCMAKE_BUILD_TYPE=Release "-DTINTCAST_WERROR=${TINTCAST_WERROR}"
+  BUILD_COMMAND ${CMAKE_COMMAND} --build "${tools_dir}" --target embed write-completions
+  BUILD_BYPRODUCTS "${TINTCAST_EMBED}" "${TINTCAST_WRITE_COMPLETIONS}"
+  INSTALL_COMMAND "")
+# Their build runs again when a file they may be made of changes, and only
+# then, so a build with nothing changed does nothing. A file added later is
+# seen by the next configure, which the edit that makes it part of a tool (a
+# CMakeLists.txt, or an existing source that includes it) brings about anyway.
+file(GLOB_RECURSE tool_sources
+  "${PROJECT_SOURCE_DIR}/tools/*.cpp" "${PROJECT_SOURCE_DIR}/tools/*.hpp" "${PROJECT_SOURCE_DIR}/tools/*.txt"
+  "${PROJECT_SOURCE_DIR}/src/*.cpp" "${PROJECT_SOURCE_DIR}/src/*.hpp" "${PROJECT_SOURCE_DIR}/cmake/*.cmake")
+ExternalProject_Add_StepDependencies(tintcast_build_tools build
+  ${tool_sources} "${PROJECT_SOURCE_DIR}/CMakeLists.txt")
+set(TINTCAST_BUILD_TOOLS_DEPENDS tintcast_build_tools)
