@@ -18,8 +18,23 @@ if(NOT TINTCAST_LINK_ORDER OR NOT TINTCAST_STATIC OR CMAKE_CXX_FLAGS MATCHES "-f
   return()
 endif()
 
+# Debian's cross GCC looks for lld under the target's prefix
+# (aarch64-linux-gnu-ld.lld), which no package installs. The build machine's
+# ld.lld links for every target, and -B finds it in a directory holding it
+# alone.
+set(lld_search "")
+if(CMAKE_CROSSCOMPILING AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  find_program(TINTCAST_LLD ld.lld)
+  if(TINTCAST_LLD)
+    file(MAKE_DIRECTORY "${CMAKE_BINARY_DIR}/lld")
+    file(CREATE_LINK "${TINTCAST_LLD}" "${CMAKE_BINARY_DIR}/lld/ld.lld" SYMBOLIC)
+    set(lld_search "-B${CMAKE_BINARY_DIR}/lld/")
+  endif()
+endif()
+
 include(CheckLinkerFlag)
-check_linker_flag(CXX "-fuse-ld=lld" TINTCAST_HAVE_LLD)
+set(lld_options -fuse-ld=lld ${lld_search})
+check_linker_flag(CXX "${lld_options}" TINTCAST_HAVE_LLD)
 if(NOT TINTCAST_HAVE_LLD)
   message(STATUS "Link order: off (needs lld)")
   return()
@@ -27,7 +42,7 @@ endif()
 
 set(TINTCAST_LINK_ORDER_FILE "${PROJECT_SOURCE_DIR}/tools/link-order/order.txt")
 set(TINTCAST_LAYOUT_SCRIPT "${PROJECT_SOURCE_DIR}/tools/link-order/layout.ld")
-set(TINTCAST_LAYOUT_OPTIONS -fuse-ld=lld "-Wl,-T,${TINTCAST_LAYOUT_SCRIPT}")
+set(TINTCAST_LAYOUT_OPTIONS ${lld_options} "-Wl,-T,${TINTCAST_LAYOUT_SCRIPT}")
 
 target_link_options(tintcast PRIVATE ${TINTCAST_LAYOUT_OPTIONS}
                     "-Wl,--symbol-ordering-file=${TINTCAST_LINK_ORDER_FILE}" -Wl,--no-warn-symbol-ordering)

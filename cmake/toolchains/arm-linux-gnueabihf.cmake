@@ -22,3 +22,7 @@ endif()
 
 # The architecture the Debian package is for.
 set(TINTCAST_DEBIAN_ARCH armhf)
+
+# GCC notes at every std::vector iterator passed by value that its passing
+# changed in GCC 7.1; everything here is compiled by one GCC, so it is noise.
+set(CMAKE_CXX_FLAGS_INIT "-Wno-psabi")
