@@ -7,7 +7,8 @@
 # unit tests, and the importer.
 #
 # Either way TINTCAST_EMBED and TINTCAST_WRITE_COMPLETIONS name the program
-# to run and TINTCAST_BUILD_TOOLS_DEPENDS what a step running one depends on.
+# to run, TINTCAST_EMBED_FILE is embed's path for a test, and
+# TINTCAST_BUILD_TOOLS_DEPENDS is what a step running one depends on.
 option(TINTCAST_BUILD_TOOLS_ONLY "Build only the build-time programs (the build machine's copies in a cross build)" OFF)
 mark_as_advanced(TINTCAST_BUILD_TOOLS_ONLY)
 
@@ -18,6 +19,7 @@ if(NOT CMAKE_CROSSCOMPILING)
   add_subdirectory(tools/completions)
   set(TINTCAST_EMBED embed)
   set(TINTCAST_WRITE_COMPLETIONS write-completions)
+  set(TINTCAST_EMBED_FILE "$<TARGET_FILE:embed>")
   set(TINTCAST_BUILD_TOOLS_DEPENDS embed write-completions)
   return()
 endif()
@@ -26,6 +28,7 @@ include(ExternalProject)
 set(tools_dir "${CMAKE_BINARY_DIR}/build-tools")
 set(TINTCAST_EMBED "${tools_dir}/tools/embed/embed")
 set(TINTCAST_WRITE_COMPLETIONS "${tools_dir}/tools/completions/write-completions")
+set(TINTCAST_EMBED_FILE "${TINTCAST_EMBED}")
 # None of the target's settings: the compiler is the build machine's (c++ on
 # PATH, or CXX from the environment).
 ExternalProject_Add(tintcast_build_tools

@@ -17,6 +17,6 @@ set_tests_properties(importer.refusals PROPERTIES LABELS importer TIMEOUT 300)
 # What the embedding step refuses in a data directory edited after import: names by the
 # importer's rules, sprite texts by the grammar the renderer writes; the imported set embeds.
 add_test(NAME importer.embed_refusals
-  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/shell/check-embed-refusals $<TARGET_FILE:embed> $<TARGET_FILE:sprite-import>
+  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/shell/check-embed-refusals ${TINTCAST_EMBED_FILE} $<TARGET_FILE:sprite-import>
           ${PROJECT_SOURCE_DIR})
 set_tests_properties(importer.embed_refusals PROPERTIES LABELS importer TIMEOUT 120)
