@@ -22,7 +22,10 @@ add_custom_command(
 add_library(tintcast_data STATIC
   "${TINTCAST_GENERATED_DIR}/embedded_data.s"
   "${TINTCAST_GENERATED_DIR}/embedded_data.cpp")
-target_include_directories(tintcast_data PRIVATE "${PROJECT_SOURCE_DIR}/src")
+# The generated C++ includes the program's sprite-store and catalogue headers,
+# and with them RapidJSON's and the shared base's.
+target_include_directories(tintcast_data PRIVATE "${PROJECT_SOURCE_DIR}/src" ${RAPIDJSON_INCLUDE_DIRS})
+target_link_libraries(tintcast_data PRIVATE tintcast_base)
 # Each table in a section of its own, so the link can drop or lay out each.
 target_compile_options(tintcast_data PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-ffunction-sections -fdata-sections>)
 # clang passes the assembly straight to its assembler and reports the

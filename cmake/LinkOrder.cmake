@@ -1,8 +1,8 @@
 # The executable laid out for its start-up: lld places the functions and data
-# a run touches together, in the order of tools/link-order/order.txt, so that
+# a run touches together, in the order of cmake/link-order/order.txt, so that
 # starting tintcast maps a few windows of the file instead of most of them.
 # The order is a committed input: scripts/link-order makes it from a trace of
-# the program (tools/link-order/trace.py) and, with --verify, checks that the
+# the program (cmake/link-order/trace.py) and, with --verify, checks that the
 # committed file is what the program gives now. The build only reads it.
 #
 # It needs lld, for its --symbol-ordering-file; without lld the executable is
@@ -40,8 +40,8 @@ if(NOT TINTCAST_HAVE_LLD)
   return()
 endif()
 
-set(TINTCAST_LINK_ORDER_FILE "${PROJECT_SOURCE_DIR}/tools/link-order/order.txt")
-set(TINTCAST_LAYOUT_SCRIPT "${PROJECT_SOURCE_DIR}/tools/link-order/layout.ld")
+set(TINTCAST_LINK_ORDER_FILE "${PROJECT_SOURCE_DIR}/cmake/link-order/order.txt")
+set(TINTCAST_LAYOUT_SCRIPT "${PROJECT_SOURCE_DIR}/cmake/link-order/layout.ld")
 set(TINTCAST_LAYOUT_OPTIONS ${lld_options} "-Wl,-T,${TINTCAST_LAYOUT_SCRIPT}")
 
 target_link_options(tintcast PRIVATE ${TINTCAST_LAYOUT_OPTIONS}

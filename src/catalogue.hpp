@@ -10,7 +10,7 @@
 
 #include <rapidjson/document.h>
 
-#include "json_member.hpp"
+#include "json_tree.hpp"
 #include "outcome.hpp"
 
 namespace tintcast {

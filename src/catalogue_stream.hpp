@@ -26,7 +26,7 @@
 #include <emmintrin.h>
 #endif
 
-#include "json_member.hpp"
+#include "json_tree.hpp"
 #include "utf8.hpp"
 
 namespace tintcast {

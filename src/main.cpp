@@ -9,7 +9,7 @@
 
 #include <unistd.h>
 
-#include "cli/arg_table.hpp"
+#include "arg_table.hpp"
 #include "cli/args.hpp"
 #include "cli/messages.hpp"
 #include "listing.hpp"

@@ -7,7 +7,7 @@ tintcast_add_test_binary(tintcast_terminal_tests
   LABEL terminal
   SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/terminal/vterm_test.cpp ${CMAKE_CURRENT_SOURCE_DIR}/support/run.cpp
   INCLUDES ${PROJECT_SOURCE_DIR}/tools
-  LIBRARIES tintcast_core sprite_render gallery_lib PkgConfig::VTERM util
+  LIBRARIES tintcast_core tintcast_dataset gallery_lib PkgConfig::VTERM util
   DEFINITIONS TINTCAST_BINARY="$<TARGET_FILE:tintcast>" TINTCAST_DATA_DIR="${TINTCAST_DATA_DIR}"
               TINTCAST_EMULATOR="${TINTCAST_EMULATOR}"
   DEPENDS tintcast)

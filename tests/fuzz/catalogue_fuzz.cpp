@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "catalogue.hpp"
-#include "json_member.hpp"
+#include "json_tree.hpp"
 #include "utf8.hpp"
 
 namespace {

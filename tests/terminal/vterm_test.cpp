@@ -13,7 +13,7 @@
 
 #include "gallery/screen.hpp"
 #include "support/run.hpp"
-#include "sprite-import/render.hpp"
+#include "dataset/render.hpp"
 #include "sprite_path.hpp"
 #include "sprite_store.hpp"
 

@@ -1,6 +1,6 @@
 // Pins the large and small sprite text rules to the byte, and the strict reader that the tests of
 // the compiled-in sprites rely on to prove each stored text is a rendering of some grid.
-#include "sprite-import/render.hpp"
+#include "dataset/render.hpp"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 
 #include "catalogue.hpp"
 #include "sprite_path.hpp"
-#include "sprite-import/render.hpp"
+#include "dataset/render.hpp"
 #include "utf8.hpp"
 
 namespace tintcast {

@@ -7,7 +7,7 @@
 #include "dataset/data_error.hpp"
 #include "dataset/json_text.hpp"
 #include "dataset/regular_file.hpp"
-#include "json_member.hpp"
+#include "json_lookup.hpp"
 #include "sprite_path.hpp"
 
 namespace tintcast {

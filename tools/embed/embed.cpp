@@ -26,7 +26,7 @@
 #include "dataset/json_text.hpp"
 #include "dataset/names.hpp"
 #include "dataset/regular_file.hpp"
-#include "sprite-import/render.hpp"
+#include "dataset/render.hpp"
 #include "utf8.hpp"
 
 namespace fs = std::filesystem;

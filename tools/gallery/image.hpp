@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "sprite-import/render.hpp"
+#include "dataset/render.hpp"
 
 namespace tintcast {
 

@@ -30,7 +30,7 @@
 #include "gallery/png_writer.hpp"
 #include "gallery/screen.hpp"
 #include "dataset/data_error.hpp"
-#include "sprite-import/sources.hpp"
+#include "dataset/data_directory.hpp"
 #include "sprite_path.hpp"
 
 namespace fs = std::filesystem;
@@ -353,7 +353,7 @@ std::string index_text(const std::vector<Page>& pages, const std::vector<Form>& 
   return text.str();
 }
 
-void write_pages(const Options& options, const ImportSource& source, const std::vector<Form>& forms) {
+void write_pages(const Options& options, const DataDirectory& source, const std::vector<Form>& forms) {
   std::vector<Page> pages;
   for (const Generation& generation : source.generations) {
     Page page;
@@ -393,7 +393,7 @@ void write_pages(const Options& options, const ImportSource& source, const std::
 }
 
 int run_gallery(const Options& options) {
-  const ImportSource source = read_user_catalogue(options.data / "catalogue.json", options.data);
+  const DataDirectory source = read_data_directory(options.data);
   std::vector<Form> forms;
   for (std::size_t i = 0; i < source.entries.size(); ++i) {
     const CatalogueEntry& entry = source.entries[i];

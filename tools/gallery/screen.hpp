@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "gallery/image.hpp"
-#include "sprite-import/render.hpp"
+#include "dataset/render.hpp"
 
 namespace tintcast {
 

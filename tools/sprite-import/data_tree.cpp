@@ -5,7 +5,7 @@
 #include "dataset/catalogue_file.hpp"
 #include "dataset/generations.hpp"
 #include "sprite-import/interrupt.hpp"
-#include "sprite-import/render.hpp"
+#include "dataset/render.hpp"
 #include "sprite-import/write_file.hpp"
 #include "sprite_path.hpp"
 

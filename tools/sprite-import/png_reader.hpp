@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <span>
 
-#include "sprite-import/render.hpp"
+#include "dataset/render.hpp"
 
 namespace tintcast {
 

@@ -17,7 +17,7 @@
 #include "dataset/json_text.hpp"
 #include "dataset/names.hpp"
 #include "sprite-import/png_reader.hpp"
-#include "json_member.hpp"
+#include "json_lookup.hpp"
 #include "sprite_path.hpp"
 
 namespace tintcast {

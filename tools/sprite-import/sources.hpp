@@ -9,7 +9,7 @@
 
 #include "dataset/catalogue_file.hpp"
 #include "dataset/generations.hpp"
-#include "sprite-import/render.hpp"
+#include "dataset/render.hpp"
 
 namespace tintcast {
 

@@ -1,6 +1,6 @@
 // Writes and reads the sprite text format; the reader is strict so that a test can prove
 // every stored text is exactly what the writer makes of some grid.
-#include "sprite-import/render.hpp"
+#include "dataset/render.hpp"
 
 #include <algorithm>
 #include <charconv>

@@ -1,7 +1,6 @@
-// The JSON value tree the catalogue's reader builds, and looking a member up
-// in a RapidJSON value tree, for the catalogue's queries and every other
-// reader of a catalogue document. The reader's stream (catalogue_stream.hpp)
-// and the catalogue (catalogue.hpp) both sit above this.
+// Looking a member up in a RapidJSON value tree, and the text of a string
+// value, for every reader of a catalogue document: the program's catalogue
+// queries and the data-set tools alike, whatever allocator their tree has.
 #pragma once
 
 #include <cstddef>
@@ -11,22 +10,6 @@
 #include <rapidjson/document.h>
 
 namespace tintcast {
-
-// The JSON reader's memory: RapidJSON takes a null from its allocator for
-// memory and writes through it, so a failed allocation ends in the fatal stop
-// ("out of memory") instead of in a crash inside the reader. Defined with the
-// reader, in catalogue.cpp.
-struct ReaderAllocator {
-  static const bool kNeedFree = true;
-  void* Malloc(std::size_t size);
-  void* Realloc(void* original, std::size_t original_size, std::size_t new_size);
-  static void Free(void* pointer);
-};
-
-// The value tree the reader builds, its nodes in pools from ReaderAllocator.
-using JsonValue = rapidjson::GenericValue<rapidjson::UTF8<>, rapidjson::MemoryPoolAllocator<ReaderAllocator>>;
-using JsonDocument =
-    rapidjson::GenericDocument<rapidjson::UTF8<>, rapidjson::MemoryPoolAllocator<ReaderAllocator>, ReaderAllocator>;
 
 // The member `key` of `value`, or nullptr when `value` is not an object or
 // has no member of that key. Keys compare by length and bytes, so a key with

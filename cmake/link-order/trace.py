@@ -1,5 +1,5 @@
 # Trace of tintcast's start-up, from which scripts/link-order writes the
-# committed link order (tools/link-order/order.txt).
+# committed link order (cmake/link-order/order.txt).
 #
 # A run of tintcast is over in about a millisecond, and on a virtual machine a
 # good part of that goes to the page faults that map the executable: each one
