@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "gallery/screen.hpp"
+#include "support/case_name.hpp"
 #include "support/run.hpp"
 #include "dataset/render.hpp"
 #include "sprite_path.hpp"
@@ -187,6 +188,7 @@ TEST(Terminal, EveryStoredTextShowsItsGridInBothSizes) {
 }
 
 struct RunCase {
+  const char* name;
   std::vector<std::string> args;
   std::optional<std::string> title;
   std::string path;
@@ -245,14 +247,17 @@ TEST_P(ProgramOutput, TitleThenPictureThenTheDefaultColours) {
 
 INSTANTIATE_TEST_SUITE_P(
     Runs, ProgramOutput,
-    ::testing::Values(RunCase{{"-n", "pikachu"}, "pikachu", "small/regular/pikachu"},
-                      RunCase{{"-n", "charizard", "-f", "mega-x", "-b", "-s"}, "charizard-mega-x (shiny)",
-                              "large/shiny/charizard-mega-x"},
-                      RunCase{{"-n", "mr-mime", "-f", "galar"}, "mr-mime-galar", "small/regular/mr-mime-galar"},
-                      RunCase{{"-n", "pikachu", "--no-title", "-b"}, std::nullopt, "large/regular/pikachu"},
+    ::testing::Values(RunCase{"small", {"-n", "pikachu"}, "pikachu", "small/regular/pikachu"},
+                      RunCase{"large shiny form", {"-n", "charizard", "-f", "mega-x", "-b", "-s"},
+                              "charizard-mega-x (shiny)", "large/shiny/charizard-mega-x"},
+                      RunCase{"small form", {"-n", "mr-mime", "-f", "galar"}, "mr-mime-galar",
+                              "small/regular/mr-mime-galar"},
+                      RunCase{"large without title", {"-n", "pikachu", "--no-title", "-b"}, std::nullopt,
+                              "large/regular/pikachu"},
                       // The tallest picture: 56 lines under its title.
-                      RunCase{{"-n", "enamorus", "-f", "therian", "-b", "-s"}, "enamorus-therian (shiny)",
-                              "large/shiny/enamorus-therian"}));
+                      RunCase{"tallest picture", {"-n", "enamorus", "-f", "therian", "-b", "-s"},
+                              "enamorus-therian (shiny)", "large/shiny/enamorus-therian"}),
+    testing::ByCaseName());
 
 }  // namespace
 }  // namespace tintcast

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "support/case_name.hpp"
 #include "support/catalogues.hpp"
 #include "support/parse.hpp"
 
@@ -90,6 +91,7 @@ TEST(AlternateForms, DropsOnlyTheExactRegularText) {
 }
 
 struct ParseFailureCase {
+  const char* name;
   const char* text;
   ShowErrorKind kind;
 };
@@ -108,21 +110,29 @@ INSTANTIATE_TEST_SUITE_P(
     Texts, ParseFailure,
     ::testing::Values(
         // The text stops inside a value, or holds none.
-        ParseFailureCase{"", ShowErrorKind::UnexpectedEof}, ParseFailureCase{"  \n", ShowErrorKind::UnexpectedEof},
-        ParseFailureCase{"[", ShowErrorKind::UnexpectedEof},
-        ParseFailureCase{"[{\"name\": \"bulbasaur\", \"forms\": [", ShowErrorKind::UnexpectedEof},
-        ParseFailureCase{"[{\"name\": \"bulba", ShowErrorKind::UnexpectedEof},
-        ParseFailureCase{"{\"name\"", ShowErrorKind::UnexpectedEof},
-        ParseFailureCase{"[\"a\\", ShowErrorKind::UnexpectedEof},
-        ParseFailureCase{"[\"a\\u12", ShowErrorKind::UnexpectedEof},
-        ParseFailureCase{"[\"\\ud83d", ShowErrorKind::UnexpectedEof}, ParseFailureCase{"[nul", ShowErrorKind::UnexpectedEof},
+        ParseFailureCase{"empty text", "", ShowErrorKind::UnexpectedEof},
+        ParseFailureCase{"only white space", "  \n", ShowErrorKind::UnexpectedEof},
+        ParseFailureCase{"array left open", "[", ShowErrorKind::UnexpectedEof},
+        ParseFailureCase{"forms array left open", "[{\"name\": \"bulbasaur\", \"forms\": [",
+                         ShowErrorKind::UnexpectedEof},
+        ParseFailureCase{"string left open", "[{\"name\": \"bulba", ShowErrorKind::UnexpectedEof},
+        ParseFailureCase{"key without its value", "{\"name\"", ShowErrorKind::UnexpectedEof},
+        ParseFailureCase{"cut after a backslash", "[\"a\\", ShowErrorKind::UnexpectedEof},
+        ParseFailureCase{"cut inside a u escape", "[\"a\\u12", ShowErrorKind::UnexpectedEof},
+        ParseFailureCase{"cut after a high surrogate", "[\"\\ud83d", ShowErrorKind::UnexpectedEof},
+        ParseFailureCase{"cut inside a literal", "[nul", ShowErrorKind::UnexpectedEof},
         // Everything else is invalid data.
-        ParseFailureCase{"[1,]", ShowErrorKind::InvalidData}, ParseFailureCase{"[] x", ShowErrorKind::InvalidData},
-        ParseFailureCase{"[]]", ShowErrorKind::InvalidData}, ParseFailureCase{"[1 2]", ShowErrorKind::InvalidData},
-        ParseFailureCase{"{1: 2}", ShowErrorKind::InvalidData}, ParseFailureCase{"[\"\\x\"]", ShowErrorKind::InvalidData},
-        ParseFailureCase{"[\"\\u12g4\"]", ShowErrorKind::InvalidData},
-        ParseFailureCase{"[\"\xff\"]", ShowErrorKind::InvalidData}, ParseFailureCase{"[nulx]", ShowErrorKind::InvalidData},
-        ParseFailureCase{"'x'", ShowErrorKind::InvalidData}));
+        ParseFailureCase{"trailing comma", "[1,]", ShowErrorKind::InvalidData},
+        ParseFailureCase{"text after the document", "[] x", ShowErrorKind::InvalidData},
+        ParseFailureCase{"bracket closed twice", "[]]", ShowErrorKind::InvalidData},
+        ParseFailureCase{"missing comma", "[1 2]", ShowErrorKind::InvalidData},
+        ParseFailureCase{"number as a key", "{1: 2}", ShowErrorKind::InvalidData},
+        ParseFailureCase{"unknown escape", "[\"\\x\"]", ShowErrorKind::InvalidData},
+        ParseFailureCase{"u escape with a letter beyond f", "[\"\\u12g4\"]", ShowErrorKind::InvalidData},
+        ParseFailureCase{"byte that is not UTF-8", "[\"\xff\"]", ShowErrorKind::InvalidData},
+        ParseFailureCase{"misspelt literal", "[nulx]", ShowErrorKind::InvalidData},
+        ParseFailureCase{"single quotes", "'x'", ShowErrorKind::InvalidData}),
+    testing::ByCaseName());
 
 TEST(ParseCatalogue, EmbeddedNulIsInvalidNotTheEnd) {
   using namespace std::string_literals;
@@ -180,7 +190,7 @@ INSTANTIATE_TEST_SUITE_P(
         ShapeCase{"NameNotString", R"([{"name": "a"}, {"name": 3}, {"name": "b"}])", {"a", "b"}, true},
         ShapeCase{"NameMissing", R"([{"name": "a"}, {"forms": []}, {"name": "c"}])", {"a", "c"}, true},
         ShapeCase{"RepeatedName", R"([{"name": "a"}, {"name": "a"}])", {"a", "a"}, false}),
-    [](const auto& test_case) { return test_case.param.name; });
+    testing::ByCaseName());
 
 TEST(FormsOf, ReadsFormsOfMatchingEntriesOnly) {
   auto catalogue = parse_ok(R"([

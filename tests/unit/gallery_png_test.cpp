@@ -86,7 +86,12 @@ INSTANTIATE_TEST_SUITE_P(Depths, PngFile,
                                            PngCase{3, 7, 3, 1, 2, 3}, PngCase{4, 5, 5, 2, 2, 3},
                                            PngCase{5, 3, 7, 1, 4, 3}, PngCase{16, 17, 3, 3, 4, 3},
                                            PngCase{17, 9, 9, 1, 8, 3}, PngCase{256, 32, 8, 2, 8, 3},
-                                           PngCase{257, 33, 9, 2, 8, 2}));
+                                           PngCase{257, 33, 9, 2, 8, 2}),
+                         [](const auto& instance) {
+                           const PngCase& c = instance.param;
+                           return std::to_string(c.colours) + "ColoursIn" + std::to_string(c.width) + "x" +
+                                  std::to_string(c.height) + "AtScale" + std::to_string(c.scale);
+                         });
 
 }  // namespace
 }  // namespace tintcast

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "support/case_name.hpp"
+
 namespace tintcast {
 namespace {
 
@@ -19,14 +21,14 @@ const std::string kBgBlue = "\x1b[48;2;0;0;255m";
 const std::string kReset = "\x1b[0m";
 
 struct CellCase {
-  std::string what;
+  std::string name;
   std::string bytes;  // fed from the top left of a fresh screen
   std::size_t width;
   std::vector<Rgb> pixels;  // two rows a line; empty when the bytes are refused
   std::string fault;        // the start of the refusal
 };
 
-void PrintTo(const CellCase& c, std::ostream* out) { *out << c.what; }
+void PrintTo(const CellCase& c, std::ostream* out) { *out << c.name; }
 
 class CellsAsPixels : public ::testing::TestWithParam<CellCase> {};
 
@@ -58,7 +60,8 @@ INSTANTIATE_TEST_SUITE_P(
         CellCase{"a palette colour", "\x1b[31m▀", 0, {}, "a palette colour at line 1, column 1"},
         CellCase{"bold", "\x1b[1m" + kFgRed + "▀", 0, {}, "an attribute other than colour"},
         CellCase{"a block in the text colour", "▀", 0, {}, "a character that is no coloured block"},
-        CellCase{"a letter", " " + kFgRed + "a", 0, {}, "a character that is no block at line 1, column 2"}));
+        CellCase{"a letter", " " + kFgRed + "a", 0, {}, "a character that is no block at line 1, column 2"}),
+    testing::ByCaseName());
 
 TEST(Screen, NothingDrawnIsAnEmptyImage) {
   Screen screen(4, 8);
