@@ -6,7 +6,7 @@ foreach(shell bash zsh fish)
   add_test(NAME completion.${shell}
            COMMAND bash ${PROJECT_SOURCE_DIR}/tests/shell/check-completions
                    ${shell} $<TARGET_FILE:tintcast> ${PROJECT_SOURCE_DIR} ${TINTCAST_COMPLETIONS_DIR})
-  set_tests_properties(completion.${shell} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600 LABELS shell)
+  set_tests_properties(completion.${shell} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600 LABELS "shell;slow")
 endforeach()
 
 # Built over the data in the repository, the completions are the checked-in

@@ -8,5 +8,5 @@ if(TINTCAST_DATA_DIR STREQUAL "${PROJECT_SOURCE_DIR}/data" AND NOT CMAKE_CROSSCO
   add_test(NAME gallery.matches_the_build
            COMMAND bash ${PROJECT_SOURCE_DIR}/tests/shell/check-gallery $<TARGET_FILE:gallery> $<TARGET_FILE:tintcast>
                    ${PROJECT_SOURCE_DIR}/data ${PROJECT_SOURCE_DIR}/docs/gallery)
-  set_tests_properties(gallery.matches_the_build PROPERTIES LABELS gallery)
+  set_tests_properties(gallery.matches_the_build PROPERTIES LABELS "gallery;once")
 endif()

@@ -2,7 +2,7 @@
 # into a binary of its own and shown; bad inputs refused.
 add_test(NAME importer.own_sprites
   COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/shell/check-own-sprites $<TARGET_FILE:sprite-import> ${PROJECT_SOURCE_DIR})
-set_tests_properties(importer.own_sprites PROPERTIES LABELS importer TIMEOUT 600)
+set_tests_properties(importer.own_sprites PROPERTIES LABELS "importer;slow" TIMEOUT 600)
 if(CMAKE_CROSSCOMPILING)
   # Its builds of a set of one's own are cross builds too.
   set_property(TEST importer.own_sprites APPEND PROPERTY ENVIRONMENT "TINTCAST_TOOLCHAIN_FILE=${CMAKE_TOOLCHAIN_FILE}")
@@ -12,7 +12,7 @@ endif()
 # nothing written beside it; and interrupted or killed runs cleaning up after themselves.
 add_test(NAME importer.refusals
   COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/shell/check-importer-refusals $<TARGET_FILE:sprite-import> ${PROJECT_SOURCE_DIR})
-set_tests_properties(importer.refusals PROPERTIES LABELS importer TIMEOUT 300)
+set_tests_properties(importer.refusals PROPERTIES LABELS "importer;slow" TIMEOUT 300)
 
 # What the embedding step refuses in a data directory edited after import: names by the
 # importer's rules, sprite texts by the grammar the renderer writes; the imported set embeds.

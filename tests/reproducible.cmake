@@ -8,5 +8,5 @@ if(CMAKE_BUILD_TYPE STREQUAL "Release" AND TINTCAST_STATIC AND NOT CMAKE_CROSSCO
   add_test(NAME build.reproducible
     COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/shell/check-reproducible ${PROJECT_SOURCE_DIR} $<TARGET_FILE:tintcast>
             ${CMAKE_C_COMPILER} ${CMAKE_CXX_COMPILER} ${TINTCAST_LINK_ORDER})
-  set_tests_properties(build.reproducible PROPERTIES LABELS build TIMEOUT 600 SKIP_RETURN_CODE 77)
+  set_tests_properties(build.reproducible PROPERTIES LABELS "build;slow;once" TIMEOUT 600 SKIP_RETURN_CODE 77)
 endif()
