@@ -1,15 +1,63 @@
 # Sourced (before any cd) by the scripts in scripts/ that read a command line,
-# so that each refuses a bad one the same way: what is wrong and the usage
-# line of the script's own header comment on stderr, then status 2, before
-# anything has been built, installed or fetched.
+# so that each reads one the same way: --help (or -h) prints the script's own
+# header comment and ends with status 0; a preset name that CMakePresets.json
+# does not define, and any other bad command line, is refused with what is
+# wrong and the usage line of the header comment on stderr, then status 2,
+# before anything has been built, installed or fetched.
+#
+# Sourcing this file looks at the script's arguments itself (a sourced file
+# sees the caller's "$@"), so a script needs no code of its own for --help or
+# for a mistyped preset.
 
 args_script=$(realpath -- "$0")
+args_root=$(realpath -- "$(dirname -- "${BASH_SOURCE[0]}")/../..")
 
 # refuse MESSAGE
 refuse() {
   echo "${args_script##*/}: $1" >&2
   sed -n 's/^# usage: /usage: /p' "$args_script" >&2
   exit 2
+}
+
+# preset_table [PRESET]: without PRESET, the configure presets of
+# CMakePresets.json that can be used (not hidden), one a line, in the file's
+# order; with it, the build directory of PRESET (through its "inherits").
+# Read here rather than from `cmake --list-presets`, since a first
+# scripts/setup checks the name before it installs CMake; the test of the
+# scripts' command lines holds the two lists equal.
+preset_table() {
+  awk -v want="${1:-}" -v root="$args_root" '
+    function value(line) { sub(/^[^:]*: *"/, "", line); sub(/".*$/, "", line); return line }
+    /"(buildPresets|testPresets|packagePresets|workflowPresets)"/ { section = 0 }
+    /"configurePresets"/ { section = 1; next }
+    !section { next }
+    /"name" *:/ { name = value($0); order[++n] = name; next }
+    /"hidden" *: *true/ { hidden[name] = 1 }
+    /"binaryDir" *:/ { dir[name] = value($0) }
+    /"inherits" *: *"/ { parent[name] = value($0) }
+    END {
+      if (want == "") {
+        for (i = 1; i <= n; i++) if (!hidden[order[i]]) print order[i]
+        exit
+      }
+      for (p = want; p != "" && !(p in dir); p = parent[p]) {}
+      if (p == "") exit 1
+      d = dir[p]
+      sub(/\$\{sourceDir\}/, root, d)
+      print d
+    }' "$args_root/CMakePresets.json"
+}
+
+# known_presets: the presets, one a line.
+known_presets() { preset_table ""; }
+
+# preset_binary_dir PRESET: the preset's build directory.
+preset_binary_dir() { preset_table "$1"; }
+
+# check_preset NAME: refuses a preset that CMakePresets.json does not define.
+check_preset() {
+  known_presets | grep -qxF -- "$1" ||
+    refuse "unknown preset '$1' (the presets are: $(known_presets | paste -sd ' ' -))"
 }
 
 # no_arguments ARGS...: refuses any argument at all.
@@ -27,4 +75,30 @@ preset_only() {
       *) refuse "unknown argument '$1'" ;;
     esac
   done
+  check_preset "$preset"
 }
+
+# What every script answers alike, before its own reading of the arguments.
+args_usage=$(sed -n 's/^# usage: //p' "$args_script")
+for args_word in "$@"; do
+  case $args_word in
+    --help | -h)
+      # The header comment: from the line after #! to the first line that is
+      # not a comment.
+      sed -n '2,/^[^#]/{/^#/{s/^# \{0,1\}//;p;};}' "$args_script"
+      [[ $args_usage != *--preset* ]] || echo "presets: $(known_presets | paste -sd ' ' -)"
+      exit 0
+      ;;
+  esac
+done
+# A preset from the environment, the default of --preset, and an option
+# whose value is a preset, as the usage line names it.
+[[ -z ${TINTCAST_PRESET:-} || $args_usage != *--preset* ]] || check_preset "$TINTCAST_PRESET"
+args_previous=
+for args_word in "$@"; do
+  case $args_previous in
+    --preset | --with | --reference) [[ $args_usage != *"$args_previous "* ]] || check_preset "$args_word" ;;
+  esac
+  args_previous=$args_word
+done
+unset args_word args_previous

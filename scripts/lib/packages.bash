@@ -1,7 +1,7 @@
 # Sourced by the scripts that need Debian packages (setup, test, bench,
 # screenshot), so that each installs them the same way: only those that are
-# missing, with apt-get, as root or through sudo, and without either a line
-# that says what to run instead.
+# missing, with apt-get, as root or through sudo, and where neither can a
+# line that says what to run as root instead.
 
 # install_packages WHO PACKAGE...: installs those of the Debian packages that
 # dpkg does not list as installed; WHO names the script in its messages.
@@ -25,8 +25,10 @@ install_packages() {
   [ ${#missing[@]} -gt 0 ] || return 0
   local as_root=()
   if [ "$(id -u)" != 0 ]; then
-    if ! command -v sudo >/dev/null 2>&1; then
-      echo "$who: Debian packages are missing and this is not root, nor is there sudo; as root run: apt-get install ${missing[*]}" >&2
+    local why
+    why=$(sudo_refusal)
+    if [ -n "${why:-}" ]; then
+      echo "$who: Debian packages are missing and $why; as root run: $(root_commands "${foreign[*]}" "${missing[*]}")" >&2
       exit 1
     fi
     as_root=(sudo)
@@ -40,6 +42,32 @@ install_packages() {
   "${as_root[@]}" apt-get -o DPkg::Lock::Timeout=600 update -qq
   "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
     apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+}
+
+# root_commands "ARCH..." "PACKAGE...": the command line that installs the
+# packages as root, from the start: dpkg takes another architecture's
+# packages once told to, and apt-get finds them after an update.
+root_commands() {
+  local arch line=""
+  for arch in $1; do line+="dpkg --add-architecture $arch && "; done
+  printf '%sapt-get update && apt-get install %s\n' "$line" "$2"
+}
+
+# sudo_refusal: why sudo will not run apt-get for this user, or nothing when
+# it will. Without a password (NOPASSWD, or one given a moment ago) sudo -n
+# says so itself. Debian lets the sudo group in with a password, asked on a
+# terminal; anyone else would see the password prompt and then "not in the
+# sudoers file", so is told what to run as root instead.
+sudo_refusal() {
+  if ! command -v sudo >/dev/null 2>&1; then
+    echo "this is not root, nor is there sudo"
+  elif sudo -n true 2>/dev/null; then
+    return 0
+  elif ! id -nG | tr ' ' '\n' | grep -qxE 'sudo|admin|wheel'; then
+    echo "this is not root, and sudo lets this user in neither without a password nor as one of the sudo group"
+  elif [ ! -t 0 ]; then
+    echo "this is not root, and sudo would ask for a password with no terminal to ask on"
+  fi
 }
 
 # preset_packages PRESET build|test: what PRESET needs beyond the native
