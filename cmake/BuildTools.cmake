@@ -30,11 +30,13 @@ set(TINTCAST_EMBED "${tools_dir}/tools/embed/embed")
 set(TINTCAST_WRITE_COMPLETIONS "${tools_dir}/tools/completions/write-completions")
 set(TINTCAST_EMBED_FILE "${TINTCAST_EMBED}")
 # None of the target's settings: the compiler is the build machine's (c++ on
-# PATH, or CXX from the environment).
+# PATH, or CXX from the environment). Its configure says only what goes
+# wrong: its compiler checks are no news beside the main build's.
 ExternalProject_Add(tintcast_build_tools
   SOURCE_DIR "${PROJECT_SOURCE_DIR}"
   BINARY_DIR "${tools_dir}"
   CMAKE_ARGS -DTINTCAST_BUILD_TOOLS_ONLY=ON -DCMAKE_BUILD_TYPE=Release "-DTINTCAST_WERROR=${TINTCAST_WERROR}"
+             -DCMAKE_MESSAGE_LOG_LEVEL=WARNING
   BUILD_COMMAND ${CMAKE_COMMAND} --build "${tools_dir}" --target embed write-completions
   BUILD_BYPRODUCTS "${TINTCAST_EMBED}" "${TINTCAST_WRITE_COMPLETIONS}"
   INSTALL_COMMAND "")
