@@ -3,26 +3,57 @@
 #include "dataset/json_text.hpp"
 
 #include <rapidjson/error/en.h>
+#include <rapidjson/memorystream.h>
 
 #include <algorithm>
 #include <new>
+#include <string>
 #include <vector>
 
 #include "dataset/data_error.hpp"
 
 namespace tintcast {
 
+namespace {
+
+// What RapidJSON takes for white space between and after values, as RFC 8259 has it.
+bool is_json_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+std::string at_byte(std::size_t offset) { return "byte " + std::to_string(offset); }
+
+}  // namespace
+
 DataDocument parse_json_document(std::string_view text, const std::filesystem::path& file) {
-  constexpr unsigned kFlags = rapidjson::kParseValidateEncodingFlag | rapidjson::kParseIterativeFlag;
+  // tintcast reads the catalogue it embeds as plain bytes up to its end. RapidJSON's reader of a
+  // text with a length skips a byte order mark and stops at a NUL byte, so the document is read
+  // here from a plain memory stream instead, up to where it ends, and the rest checked by hand:
+  // what a tool takes, tintcast reads the same way.
+  if (text.starts_with("\xef\xbb\xbf")) {
+    fail(file, at_byte(0) + ": a UTF-8 byte order mark, which tintcast does not read; save the file without one");
+  }
+  constexpr unsigned kFlags =
+      rapidjson::kParseValidateEncodingFlag | rapidjson::kParseIterativeFlag | rapidjson::kParseStopWhenDoneFlag;
   DataDocument document;
+  rapidjson::MemoryStream stream(text.data(), text.size());
   try {
-    document.Parse<kFlags>(text.data(), text.size());
+    document.ParseStream<kFlags>(stream);
   } catch (const std::bad_alloc&) {
     fail(file, "out of memory while parsing the document");
   }
   if (document.HasParseError()) {
-    fail(file, "invalid JSON at byte " + std::to_string(document.GetErrorOffset()) + ": " +
-                   rapidjson::GetParseError_En(document.GetParseError()));
+    const std::size_t offset = document.GetErrorOffset();
+    // The memory stream gives a NUL at the end too, so only one that stands in the text is one.
+    if (offset < text.size() && text[offset] == '\0') fail(file, at_byte(offset) + ": a NUL byte inside the document");
+    fail(file, "invalid JSON at " + at_byte(offset) + ": " + rapidjson::GetParseError_En(document.GetParseError()));
+  }
+  std::size_t rest = stream.Tell();
+  while (rest < text.size() && is_json_space(text[rest])) ++rest;
+  if (rest < text.size()) {
+    if (text[rest] == '\0') {
+      fail(file, at_byte(rest) + ": a NUL byte after the document; nothing but white space may follow it");
+    }
+    fail(file, "invalid JSON at " + at_byte(rest) + ": " +
+                   rapidjson::GetParseError_En(rapidjson::kParseErrorDocumentRootNotSingular));
   }
   return document;
 }

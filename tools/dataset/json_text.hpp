@@ -33,8 +33,10 @@ using DataDocument =
 using DataValue = DataDocument::ValueType;
 
 // The document the text holds, read with RapidJSON's iterative reader (its stack on the heap, so
-// deep nesting cannot overflow the call stack) and its bytes checked to be UTF-8. Throws
-// DataError naming `file` for a text that is not one JSON document, or when memory runs out.
+// deep nesting cannot overflow the call stack) and its bytes checked to be UTF-8, the way
+// tintcast reads its catalogue: no byte order mark before the document, nothing but white space
+// after it, and a NUL byte nowhere. Throws DataError naming `file` and the byte for a text that
+// is not one such document, or when memory runs out.
 DataDocument parse_json_document(std::string_view text, const std::filesystem::path& file);
 
 // `text` as a JSON string: quotes and backslashes escaped, bytes below 0x20 written as \u00XX,
