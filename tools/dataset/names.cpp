@@ -29,6 +29,8 @@ bool holds_control_character(std::string_view text) {
 
 }  // namespace
 
+bool is_shown_text(std::string_view text) { return is_valid_utf8(text) && !holds_control_character(text); }
+
 void check_shown_text(std::string_view text, const fs::path& file, std::string_view subject) {
   // A document's bytes are UTF-8 (its reader checks them), so what is not comes from an escape:
   // RapidJSON decodes a lone low surrogate such as \udc80 into three bytes that tintcast's own

@@ -14,6 +14,10 @@ namespace tintcast {
 // What a picture's file name adds to its sprite stem.
 inline constexpr std::string_view kPictureSuffix = ".png";
 
+// Whether `text` can be shown on one line of a terminal as it is: well-formed UTF-8 without a C0
+// or C1 control character or DEL.
+bool is_shown_text(std::string_view text);
+
 // Throws DataError about `file`, beginning with `subject` ("entry 1: the name", say), unless
 // `text` can be shown on one line of a terminal as it is: well-formed UTF-8 without a C0 or C1
 // control character or DEL.

@@ -4,7 +4,9 @@
 // defines the SpriteStore tree over those bytes and the generation table,
 // checked against the catalogue first. The catalogue's names are held to the
 // importer's rules and each sprite text to the grammar the renderer writes,
-// since the program writes both to a terminal as they are.
+// since the program writes both to a terminal as they are; and the sprite tree
+// to the catalogue, a text for every size, variant and form and nothing else,
+// so that every form the listing offers can be shown.
 //
 // It walks the directory itself and writes a depfile of everything it read,
 // so no file name passes through CMake or Ninja's own syntax: a picture may be
@@ -27,6 +29,8 @@
 #include "dataset/names.hpp"
 #include "dataset/regular_file.hpp"
 #include "dataset/render.hpp"
+#include "dataset/sprite_tree.hpp"
+#include "sprite_path.hpp"
 #include "utf8.hpp"
 
 namespace fs = std::filesystem;
@@ -104,15 +108,6 @@ class Depfile {
   std::size_t count_ = 0;
 };
 
-// Entries in byte order of their names, so the generated tree does not depend
-// on the order in which the file system happens to list a directory.
-std::vector<fs::directory_entry> sorted_entries(const fs::path& dir) {
-  std::vector<fs::directory_entry> entries(fs::directory_iterator(dir), fs::directory_iterator{});
-  std::sort(entries.begin(), entries.end(),
-            [](const auto& a, const auto& b) { return a.path().filename().string() < b.path().filename().string(); });
-  return entries;
-}
-
 // Refuses a sprite text (at `relative` under sprites/) that is not, byte for
 // byte, what the renderer writes for some picture in the size its first
 // directory names: only its colour sequences, its reset, half blocks, spaces
@@ -121,9 +116,6 @@ std::vector<fs::directory_entry> sorted_entries(const fs::path& dir) {
 // escape sequences.
 void check_sprite_text(const fs::path& file, const std::string& relative) {
   const std::string size_name = relative.substr(0, relative.find('/'));
-  if (relative.find('/') == std::string::npos || (size_name != "large" && size_name != "small")) {
-    tintcast::fail(file, "not a sprite text: the texts lie in sprites/large/ and sprites/small/");
-  }
   const tintcast::SpriteSize size = size_name == "large" ? tintcast::SpriteSize::large : tintcast::SpriteSize::small;
   // A text of the largest picture the importer takes stays far below this.
   const std::string text = tintcast::read_regular_file(file, std::size_t{16} << 20);
@@ -136,26 +128,29 @@ void check_sprite_text(const fs::path& file, const std::string& relative) {
   }
 }
 
-// The tree under `source`, each text checked; every directory and file it
-// holds is added to `depfile`, so a picture that changes, comes or goes embeds
-// again.
-Dir walk(const fs::path& source, const std::string& relative, Depfile& depfile) {
-  Dir dir{relative, {}, {}};
-  depfile.add(source);
-  for (const auto& entry : sorted_entries(source)) {
-    std::string name = entry.path().filename().string();
-    std::string path = relative.empty() ? name : relative + "/" + name;
-    if (entry.is_directory()) {
-      dir.subdirs.push_back(walk(entry.path(), path, depfile));
-    } else if (entry.is_regular_file()) {
-      depfile.add(entry.path());
-      check_sprite_text(entry.path(), path);
-      dir.files.push_back(File{path, entry.path(), 0, entry.file_size()});
-    } else {
-      throw std::runtime_error(entry.path().string() + ": neither a file nor a directory");
+// The tree of the texts the catalogue calls for (list_sprite_texts has held
+// sprites/ to it), each text checked; every directory and file is added to
+// `depfile`, so a picture that changes, comes or goes embeds again.
+Dir sprite_dirs(const fs::path& sprites, const std::vector<tintcast::SpriteText>& texts, Depfile& depfile) {
+  Dir root{"", {}, {}};
+  depfile.add(sprites);
+  auto text = texts.begin();
+  for (const bool big : {true, false}) {
+    const std::string size(tintcast::sprite_size(big));
+    Dir& size_dir = root.subdirs.emplace_back(Dir{size, {}, {}});
+    depfile.add(sprites / size);
+    for (const bool shiny : {false, true}) {
+      const std::string path = size + "/" + std::string(tintcast::sprite_variant(shiny));
+      Dir& variant_dir = size_dir.subdirs.emplace_back(Dir{path, {}, {}});
+      depfile.add(sprites / path);
+      for (; text != texts.end() && text->path.starts_with(path + "/"); ++text) {
+        depfile.add(text->file);
+        check_sprite_text(text->file, text->path);
+        variant_dir.files.push_back(File{text->path, text->file, 0, fs::file_size(text->file)});
+      }
     }
   }
-  return dir;
+  return root;
 }
 
 void assign_offsets(Dir& dir, std::uintmax_t& offset) {
@@ -258,11 +253,11 @@ void write_or_touch(const fs::path& path, const std::string& content) {
   if (!out) throw std::runtime_error(path.string() + ": cannot write");
 }
 
-// What the build learns from the catalogue document: the number of its
-// entries, which the generation table's ranges must lie within, and how deep
-// it nests.
+// What the build learns from the catalogue document: its entries, which the
+// sprite tree and the generation table's ranges are held to, and how deep it
+// nests.
 struct CatalogueShape {
-  std::size_t entries;
+  std::vector<tintcast::CatalogueEntry> entries;
   unsigned depth;
 };
 
@@ -270,9 +265,9 @@ struct CatalogueShape {
 // the importer's rules: the listing prints them as they are.
 CatalogueShape catalogue_shape(const fs::path& file) {
   const std::string text = tintcast::read_catalogue_text(file);
-  const std::vector<tintcast::CatalogueEntry> entries = tintcast::parse_catalogue_text(text, file);
+  std::vector<tintcast::CatalogueEntry> entries = tintcast::parse_catalogue_text(text, file);
   tintcast::check_catalogue_names(entries, file);
-  return {entries.size(), tintcast::nesting_depth(tintcast::parse_json_document(text, file))};
+  return {std::move(entries), tintcast::nesting_depth(tintcast::parse_json_document(text, file))};
 }
 
 // The data set's generation table, held to the importer's rules against the
@@ -308,7 +303,6 @@ int main(int argc, char** argv) {
     const fs::path catalogue = data / "catalogue.json";
     const fs::path generations = data / tintcast::kGenerationsFile;
     if (!fs::is_directory(data)) throw std::runtime_error(data.string() + ": not a directory");
-    if (!fs::is_directory(sprites)) throw std::runtime_error(sprites.string() + ": not a directory");
     if (!fs::is_regular_file(catalogue)) throw std::runtime_error(catalogue.string() + ": not a file");
     fs::create_directories(out_dir);
 
@@ -321,8 +315,8 @@ int main(int argc, char** argv) {
     if (fs::exists(generations)) depfile.add(generations);
 
     const CatalogueShape shape = catalogue_shape(catalogue);
-    const tintcast::Generations table = checked_generations(generations, shape.entries);
-    Dir root = walk(sprites, "", depfile);
+    const tintcast::Generations table = checked_generations(generations, shape.entries.size());
+    Dir root = sprite_dirs(sprites, tintcast::list_sprite_texts(sprites, shape.entries), depfile);
     std::uintmax_t total = 0;
     assign_offsets(root, total);
     std::uintmax_t catalogue_size = fs::file_size(catalogue);
