@@ -294,7 +294,7 @@ void emit_generations(std::ostream& c, const tintcast::Generations& table) {
 int main(int argc, char** argv) {
   if (argc != 3) {
     std::cerr << "usage: embed DATA_DIR OUT_DIR\n";
-    return 2;
+    return 1;
   }
   try {
     const fs::path data = argv[1];
