@@ -8,11 +8,11 @@ if(CMAKE_CROSSCOMPILING)
   set_property(TEST importer.own_sprites APPEND PROPERTY ENVIRONMENT "TINTCAST_TOOLCHAIN_FILE=${CMAKE_TOOLCHAIN_FILE}")
 endif()
 
-# What the importer refuses, one table: the message, status 1, --out untouched and
-# nothing written beside it; and interrupted or killed runs cleaning up after themselves.
-add_test(NAME importer.refusals
-  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/shell/check-importer-refusals $<TARGET_FILE:sprite-import> ${PROJECT_SOURCE_DIR})
-set_tests_properties(importer.refusals PROPERTIES LABELS "importer;slow" TIMEOUT 300)
+# Whole runs where the process is the subject: limits, signals, kills, the lock, an old tree
+# that cannot be removed. What the importer refuses is a table over its library in tests/unit.
+add_test(NAME importer.limits_signals_kills_and_the_lock
+  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/shell/check-importer-runs $<TARGET_FILE:sprite-import> ${PROJECT_SOURCE_DIR})
+set_tests_properties(importer.limits_signals_kills_and_the_lock PROPERTIES LABELS "importer;slow" TIMEOUT 300)
 
 # What the embedding step refuses in a data directory edited after import: names by the
 # importer's rules, sprite texts by the grammar the renderer writes; the imported set embeds.

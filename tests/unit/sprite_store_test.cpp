@@ -15,7 +15,7 @@
 namespace tintcast {
 namespace {
 
-// root: a.txt, sub/{b, c}, sub/deep/b, other/b — files before subdirs, depth first.
+// root: a, sub/{b, c}, sub/deep/b, other/b — files before subdirs, depth first.
 constexpr SpriteFile kRootFiles[] = {{"a", "root a"}};
 constexpr SpriteFile kSubFiles[] = {{"sub/b", "sub b"}, {"sub/c", "sub c"}};
 constexpr SpriteFile kDeepFiles[] = {{"sub/deep/b", "deep b"}};

@@ -1,0 +1,139 @@
+// The output transaction: a failed import leaves --out as it was, and the staging directories
+// that killed runs left in --out are swept by the next run while the user's are kept.
+#include "sprite-import/output_tree.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "support/case_name.hpp"
+#include "support/import_area.hpp"
+
+namespace tintcast {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ImportPaths;
+using testing::RefusalCase;
+using testing::write_text;
+
+class OutputRefusal : public ::testing::TestWithParam<RefusalCase> {};
+
+TEST_P(OutputRefusal, NamesTheFileAndLeavesOutAsItWas) { testing::expect_refused(GetParam()); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Output, OutputRefusal,
+    ::testing::Values(
+        RefusalCase{"out is a file", [](ImportPaths& p) { write_text(p.out, "file\n"); },
+                    "sprite-import: $out: is not a directory"},
+        // The directories the run made for --out go again.
+        RefusalCase{"a failed run into new directories",
+                    [](ImportPaths& p) {
+                      p.out = p.area / "new" / "a" / "b";
+                      fs::remove(p.set / "shiny" / "dot.png");
+                    },
+                    "sprite-import: $set/shiny/dot.png: missing picture for the sprite stem \"dot\""},
+        RefusalCase{"a failed run into an earlier import",
+                    [](ImportPaths& p) {
+                      fs::copy(p.earlier, p.out, fs::copy_options::recursive);
+                      fs::remove(p.set / "shiny" / "dot.png");
+                    },
+                    "sprite-import: $set/shiny/dot.png: missing picture for the sprite stem \"dot\""},
+        RefusalCase{"out may not be read", [](ImportPaths& p) { fs::permissions(p.out, fs::perms::none); },
+                    "sprite-import: $out: cannot open the directory: Permission denied", true}),
+    testing::ByCaseName());
+
+// A directory in --out named as a staging directory is, as a run killed at some moment leaves it
+// (made by hand, the mark in the importer's own words), or as the user's own; and whether the
+// next import into --out removes it.
+struct LeftoverCase {
+  const char* name;
+  void (*make)(const fs::path& dir);
+  bool swept;
+};
+
+void PrintTo(const LeftoverCase& c, std::ostream* out) { *out << c.name; }
+
+constexpr const char* kMark = "staging directory of a sprite-import run; removed when the run ends\n";
+
+void marked(const fs::path& dir) {
+  fs::create_directories(dir);
+  write_text(dir / "sprite-import.lock", kMark);
+}
+
+class Leftover : public ::testing::TestWithParam<LeftoverCase> {};
+
+TEST_P(Leftover, IsSweptOnlyWhenAKilledRunLeftIt) {
+  const testing::ScratchDir scratch;
+  const fs::path out = scratch.path / "out";
+  ASSERT_EQ(testing::import_set(testing::own_sprites() / "catalogue.json", testing::own_sprites(), out), "");
+  const fs::path dir = out / ".sprite-import-leftov";
+  GetParam().make(dir);
+  ASSERT_EQ(testing::import_set(testing::own_sprites() / "catalogue.json", testing::own_sprites(), out), "");
+  EXPECT_EQ(!fs::exists(fs::symlink_status(dir)), GetParam().swept);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kills, Leftover,
+    ::testing::Values(
+        LeftoverCase{"killed before the mark was made", [](const fs::path& dir) { fs::create_directory(dir); },
+                     true},
+        LeftoverCase{"killed before the mark was written",
+                     [](const fs::path& dir) {
+                       fs::create_directory(dir);
+                       write_text(dir / "sprite-import.lock", "");
+                     },
+                     true},
+        LeftoverCase{"killed while writing the mark",
+                     [](const fs::path& dir) {
+                       fs::create_directory(dir);
+                       write_text(dir / "sprite-import.lock", "staging dir");
+                     },
+                     true},
+        LeftoverCase{"killed while removing the old tree",
+                     [](const fs::path& dir) {
+                       marked(dir);
+                       fs::create_directories(dir / "sprites" / "large" / "regular");
+                       write_text(dir / "sprites" / "large" / "regular" / "old", "x\n");
+                     },
+                     true},
+        LeftoverCase{"killed with only the mark left", marked, true},
+        LeftoverCase{"killed once the swap was done before its marker went",
+                     [](const fs::path& dir) {
+                       marked(dir);
+                       fs::create_directories(dir / "sprites" / "small");
+                       write_text(dir / "swapping", "");
+                     },
+                     true},
+        // It may hold the only copy of the old tree.
+        LeftoverCase{"killed inside the swap",
+                     [](const fs::path& dir) {
+                       marked(dir);
+                       write_text(dir / "swapping", "");
+                       write_text(dir / "catalogue.json", "");
+                     },
+                     false},
+        LeftoverCase{"a directory of the users without the mark",
+                     [](const fs::path& dir) {
+                       fs::create_directory(dir);
+                       write_text(dir / "file", "mine\n");
+                     },
+                     false},
+        LeftoverCase{"the beginning of the mark beside other files",
+                     [](const fs::path& dir) {
+                       fs::create_directory(dir);
+                       write_text(dir / "sprite-import.lock", "staging");
+                       write_text(dir / "file", "mine\n");
+                     },
+                     false},
+        LeftoverCase{"another text in the mark file",
+                     [](const fs::path& dir) {
+                       fs::create_directory(dir);
+                       write_text(dir / "sprite-import.lock", "mine\n");
+                     },
+                     false}),
+    testing::ByCaseName());
+
+}  // namespace
+}  // namespace tintcast
