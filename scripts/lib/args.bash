@@ -54,6 +54,20 @@ known_presets() { preset_table ""; }
 # preset_binary_dir PRESET: the preset's build directory.
 preset_binary_dir() { preset_table "$1"; }
 
+# configured_without_compiler BUILD_DIR: whether BUILD_DIR holds a CMake
+# cache but no compiler CMake found, or one that has gone since. A first
+# configure that stopped before its compiler was there (build-clang/ before
+# clang 16 was installed, a cross one before its cross compiler) keeps what
+# CMake could not find out then, and every later configure fails with
+# "requires changing an RPATH"; only a fresh configure mends it.
+configured_without_compiler() {
+  local build=$1 compiler
+  [ -f "$build/CMakeCache.txt" ] || return 1
+  compiler=$(sed -n 's/^set(CMAKE_CXX_COMPILER "\(.*\)")$/\1/p' "$build"/CMakeFiles/*/CMakeCXXCompiler.cmake 2>/dev/null |
+    head -n 1 || true)
+  [ -z "$compiler" ] || [ ! -x "$compiler" ]
+}
+
 # check_preset NAME: refuses a preset that CMakePresets.json does not define.
 check_preset() {
   known_presets | grep -qxF -- "$1" ||
