@@ -127,7 +127,8 @@ const Damage kDamages[] = {
      "not part of the sprite tree: sprites/ holds the directories large/ and small/ and nothing else" + kRemove},
     {"AThirdSizeStandsBesideTheTwo",
      [](const fs::path& s, const fs::path&) { fs::copy(s / "small", s / "medium", fs::copy_options::recursive); },
-     "medium", "not part of the sprite tree: sprites/ holds the directories large/ and small/ and nothing else" + kRemove},
+     "medium",
+     "not part of the sprite tree: sprites/ holds the directories large/ and small/ and nothing else" + kRemove},
     {"ADirectoryNestsInAVariant",
      [](const fs::path& s, const fs::path&) {
        fs::create_directory(s / "large/regular/sub");

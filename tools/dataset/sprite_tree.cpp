@@ -78,7 +78,9 @@ fs::file_type own_type(const fs::directory_entry& entry) {
 void require_directory(const fs::path& path) {
   std::error_code error;
   const fs::file_status status = fs::symlink_status(path, error);
-  if (status.type() == fs::file_type::not_found) fail(path, "missing: " + kTreeShape + "; " + std::string(kImportAgain));
+  if (status.type() == fs::file_type::not_found) {
+    fail(path, "missing: " + kTreeShape + "; " + std::string(kImportAgain));
+  }
   if (error) fail(path, "cannot read: " + error.message());
   if (status.type() == fs::file_type::symlink) fail(path, kLink);
   if (status.type() != fs::file_type::directory) {
@@ -139,10 +141,13 @@ std::vector<SpriteText> list_sprite_texts(const fs::path& sprites, const std::ve
           case fs::file_type::symlink: refuse_entry(dir, name, kLink);
           case fs::file_type::directory:
             refuse_entry(dir, name, "a directory: " + shown + " holds sprite texts and nothing else" + remove);
-          default: refuse_entry(dir, name, "not a regular file: " + shown + " holds sprite texts and nothing else" + remove);
+          default:
+            refuse_entry(dir, name, "not a regular file: " + shown + " holds sprite texts and nothing else" + remove);
         }
         const auto found = by_stem.find(name);
-        if (found == by_stem.end()) refuse_entry(dir, name, "not the sprite text of any form in catalogue.json" + remove);
+        if (found == by_stem.end()) {
+          refuse_entry(dir, name, "not the sprite text of any form in catalogue.json" + remove);
+        }
         present[found->second] = true;
         texts.push_back({size + "/" + variant + "/" + name, entry.path()});
       }
