@@ -1,7 +1,8 @@
 // Reading an import's sources: what the importer refuses in a user's catalogue, generation table
 // and pictures, each row through a whole import with --out left as it was and nothing written
 // beside it. The name rules and the JSON reading have tables of their own (names_test,
-// json_text_test); one row takes a bad name through the whole import.
+// json_text_test); one row each takes a bad name and a catalogue text tintcast would not read
+// through the whole import.
 #include "sprite-import/sources.hpp"
 
 #include <sys/stat.h>
@@ -42,6 +43,15 @@ INSTANTIATE_TEST_SUITE_P(
                       write_text(p.set / "catalogue.json", R"([{"name": "a\u001b[31m", "forms": ["regular"]}])");
                     },
                     "sprite-import: $set/catalogue.json: entry 1: the name holds a control character"},
+        RefusalCase{"catalogue ends with a NUL and more",
+                    [](ImportPaths& p) {
+                      using namespace std::string_literals;
+                      write_text(p.set / "catalogue.json", R"([{"name": "blob", "forms": ["regular", "tall"]}, )"
+                                                           R"({"name": "dot", "forms": ["regular"]}])"
+                                                           "\0anything"s);
+                    },
+                    "sprite-import: $set/catalogue.json: byte 87: a NUL byte after the document; nothing but white "
+                    "space may follow it"},
         RefusalCase{"catalogue is a FIFO", [](ImportPaths& p) { make_fifo(p.set / "catalogue.json"); },
                     "sprite-import: $set/catalogue.json: not a regular file: it is a FIFO"},
         RefusalCase{"generations label holds a lone surrogate",
