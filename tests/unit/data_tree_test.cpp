@@ -1,6 +1,6 @@
 // Rendering an import into a directory: every name that the rules allow is written with its four
-// sprite texts and read back from the catalogue as it was given, and the alternate forms are
-// written in ascending byte order.
+// sprite texts and read back from the catalogue as it was given, the tree as the build takes it,
+// and the alternate forms are written in ascending byte order.
 #include "sprite-import/data_tree.hpp"
 
 #include <gtest/gtest.h>
@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "dataset/catalogue_file.hpp"
+#include "dataset/sprite_tree.hpp"
 #include "support/import_area.hpp"
+#include "support/refusal.hpp"
 
 namespace tintcast {
 namespace {
@@ -55,6 +57,8 @@ TEST(WriteDataTree, EveryNameTheRulesAllowIsWrittenAndReadBack) {
         parse_catalogue_text(testing::read_text(out / "catalogue.json"), out / "catalogue.json");
     ASSERT_EQ(read_back.size(), 1u);
     EXPECT_EQ(read_back[0].name, name);
+    const auto refusal = refusal_of([&] { list_sprite_texts(out / "sprites", read_back); });
+    EXPECT_FALSE(refusal) << "the build refuses the tree: " << refusal->file << ": " << refusal->what;
   }
 }
 
@@ -71,6 +75,9 @@ TEST(WriteDataTree, AlternateFormsAreInAscendingByteOrder) {
   EXPECT_EQ(testing::read_text(out / "catalogue.json"),
             "[\n  {\n    \"name\": \"blob\",\n    \"forms\": [\n      \"regular\",\n      \"Beta\",\n      \"alpha\",\n"
             "      \"beta\",\n      \"beta-2\",\n      \"zeta\",\n      \"\u00e9t\u00e9\"\n    ]\n  }\n]");
+  const std::vector<CatalogueEntry> read_back =
+      parse_catalogue_text(testing::read_text(out / "catalogue.json"), out / "catalogue.json");
+  EXPECT_EQ(list_sprite_texts(out / "sprites", read_back).size(), 4 * 7u);
 }
 
 }  // namespace
