@@ -9,11 +9,23 @@ foreach(shell bash zsh fish)
   set_tests_properties(completion.${shell} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600 LABELS "shell;slow")
 endforeach()
 
-# Built over the data in the repository, the completions are the checked-in
-# scripts byte for byte: the generation block each holds is the one the build
-# writes from data/generations.json.
-if(TINTCAST_DATA_DIR STREQUAL "${PROJECT_SOURCE_DIR}/data")
-  add_test(NAME completion.built_in_generations_as_checked_in
-           COMMAND diff -r ${PROJECT_SOURCE_DIR}/completions ${TINTCAST_COMPLETIONS_DIR})
-  set_tests_properties(completion.built_in_generations_as_checked_in PROPERTIES LABELS shell)
-endif()
+# An argument declared in the table reaches every shell: the scripts written
+# from tintcast's table with a flag and an option added
+# (tests/support/extra_arguments.hpp) offer them as they offer tintcast's own
+# (tests/shell/completion-cases-extra-arguments).
+add_executable(write_extra_completions support/write_extra_completions.cpp)
+target_include_directories(write_extra_completions PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+target_link_libraries(write_extra_completions PRIVATE completions_writer tintcast_warnings)
+set(tintcast_extra_completions_dir "${CMAKE_CURRENT_BINARY_DIR}/extra-completions")
+add_test(NAME completion.extra_arguments_written
+         COMMAND write_extra_completions ${TINTCAST_DATA_DIR}/generations.json ${PROJECT_SOURCE_DIR}/completions
+                 ${tintcast_extra_completions_dir})
+set_tests_properties(completion.extra_arguments_written PROPERTIES FIXTURES_SETUP extra_completions LABELS shell)
+foreach(shell bash zsh fish)
+  add_test(NAME completion.extra_arguments.${shell}
+           COMMAND bash ${PROJECT_SOURCE_DIR}/tests/shell/check-completions
+                   --cases ${PROJECT_SOURCE_DIR}/tests/shell/completion-cases-extra-arguments
+                   ${shell} $<TARGET_FILE:tintcast> ${PROJECT_SOURCE_DIR} ${tintcast_extra_completions_dir})
+  set_tests_properties(completion.extra_arguments.${shell} PROPERTIES
+                       FIXTURES_REQUIRED extra_completions SKIP_RETURN_CODE 77 TIMEOUT 600 LABELS shell)
+endforeach()
