@@ -1,17 +1,33 @@
-# What `cmake --install` puts where, and the Debian package that cpack makes
-# of it: every file in its place, nothing else, and the installed program
-# working on its own.
+# What `cmake --install` puts where, and the Debian package that debian/rules
+# makes of it: every file in its place, nothing else, and the installed
+# program working on its own.
 add_test(NAME install.tree
          COMMAND bash ${PROJECT_SOURCE_DIR}/tests/shell/check-install
                  ${CMAKE_COMMAND} ${CMAKE_BINARY_DIR} $<CONFIG> ${PROJECT_SOURCE_DIR} ${PROJECT_VERSION})
-add_test(NAME install.debian_package
-         COMMAND bash ${PROJECT_SOURCE_DIR}/tests/shell/check-package
-                 ${CMAKE_CPACK_COMMAND} ${CMAKE_BINARY_DIR} $<CONFIG> ${PROJECT_SOURCE_DIR} ${PROJECT_VERSION}
-                 $<IF:$<BOOL:${TINTCAST_STATIC}>,static,dynamic> ${TINTCAST_DEBIAN_ARCH})
-set_tests_properties(install.tree install.debian_package PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600 LABELS install)
-set_property(TEST install.debian_package APPEND PROPERTY LABELS slow)
-# A second compiler installs and packages the same files, so a native build's are checked once,
-# by the ci build; a cross build's package is its architecture's own, and is checked there too.
+set_tests_properties(install.tree PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600 LABELS install)
+# A second compiler installs the same files, so a native build's are checked once, by the ci build.
 if(NOT CMAKE_CROSSCOMPILING)
-  set_property(TEST install.tree install.debian_package APPEND PROPERTY LABELS once)
+  set_property(TEST install.tree APPEND PROPERTY LABELS once)
+endif()
+
+# The package is built by debian/rules from the source tree with g++, static,
+# for this machine or a cross target, whatever this build directory's
+# settings: a build with another compiler or linked otherwise (clang, the
+# sanitizers) has nothing of its own to show there, so it leaves the package
+# out. A cross build's package is its architecture's own, and is checked there.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND TINTCAST_STATIC)
+  add_test(NAME install.debian_package
+           COMMAND bash ${PROJECT_SOURCE_DIR}/tests/shell/check-package ${PROJECT_SOURCE_DIR} ${PROJECT_VERSION}
+                   ${TINTCAST_DEBIAN_ARCH})
+  set_tests_properties(install.debian_package PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 900 LABELS "install;slow")
+  # A package of a picture set of one's own says what it holds; the same
+  # rules on every architecture, so natively only.
+  if(NOT CMAKE_CROSSCOMPILING)
+    set_property(TEST install.debian_package APPEND PROPERTY LABELS once)
+    add_test(NAME install.debian_package_of_an_own_set
+             COMMAND bash ${PROJECT_SOURCE_DIR}/tests/shell/check-package-own-set
+                     $<TARGET_FILE:sprite-import> ${PROJECT_SOURCE_DIR})
+    set_tests_properties(install.debian_package_of_an_own_set PROPERTIES
+                         SKIP_RETURN_CODE 77 TIMEOUT 600 LABELS "install;slow;once")
+  endif()
 endif()
