@@ -1,12 +1,26 @@
 # The shell completions the build writes, each driven headless in its own
 # shell against the built tintcast (tests/shell/check-completions runs the
-# cases of tests/shell/completion-cases). A shell that is not installed is
-# skipped.
+# cases of tests/shell/completion-cases), and against a tintcast built over a
+# set of one's own with awkward names (tests/fixtures/completion-names). A
+# shell that is not installed is skipped.
+set(tintcast_completion_set_dir "${CMAKE_CURRENT_BINARY_DIR}/completion-set")
+add_test(NAME completion.awkward_names_built
+         COMMAND bash ${PROJECT_SOURCE_DIR}/tests/shell/build-completion-set
+                 $<TARGET_FILE:sprite-import> ${PROJECT_SOURCE_DIR} ${tintcast_completion_set_dir})
+set_tests_properties(completion.awkward_names_built PROPERTIES
+                     FIXTURES_SETUP completion_set TIMEOUT 600 LABELS "shell;slow")
+if(CMAKE_CROSSCOMPILING)
+  # The set's build is a cross build too.
+  set_property(TEST completion.awkward_names_built APPEND PROPERTY ENVIRONMENT
+               "TINTCAST_TOOLCHAIN_FILE=${CMAKE_TOOLCHAIN_FILE}")
+endif()
 foreach(shell bash zsh fish)
   add_test(NAME completion.${shell}
            COMMAND bash ${PROJECT_SOURCE_DIR}/tests/shell/check-completions
+                   --own ${tintcast_completion_set_dir}/build/tintcast
                    ${shell} $<TARGET_FILE:tintcast> ${PROJECT_SOURCE_DIR} ${TINTCAST_COMPLETIONS_DIR})
-  set_tests_properties(completion.${shell} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600 LABELS "shell;slow")
+  set_tests_properties(completion.${shell} PROPERTIES
+                       FIXTURES_REQUIRED completion_set SKIP_RETURN_CODE 77 TIMEOUT 600 LABELS "shell;slow")
 endforeach()
 
 # An argument declared in the table reaches every shell: the scripts written

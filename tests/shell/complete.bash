@@ -63,7 +63,12 @@ COMP_POINT=${#line}
 COMPREPLY=()
 _tintcast tintcast "$text" "${words[COMP_CWORD - 1]:-}"
 
-# readline replaces `text` by the reply, and closes a quote left open.
+# readline replaces `text` by the reply, and closes a quote left open
+# unless the reply ends with that character. A reply that begins with it
+# replaces the quote typed before `text` as well, so as not to double it.
 for reply in "${COMPREPLY[@]}"; do
-    printf '%s\n' "${current:0:start}$reply$quote"
+    from=$start close=$quote
+    [[ $quote && $reply == "$quote"* && $from -gt 0 && ${current:from-1:1} == "$quote" ]] && ((from--))
+    [[ $quote && $reply == *"$quote" ]] && close=''
+    printf '%s\n' "${current:0:from}$reply$close"
 done
