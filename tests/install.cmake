@@ -17,7 +17,7 @@ endif()
 # out. A cross build's package is its architecture's own, and is checked there.
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND TINTCAST_STATIC)
   add_test(NAME install.debian_package
-           COMMAND bash ${PROJECT_SOURCE_DIR}/tests/shell/check-package ${PROJECT_SOURCE_DIR} ${PROJECT_VERSION}
+           COMMAND bash ${PROJECT_SOURCE_DIR}/tests/shell/check-package ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR} ${PROJECT_VERSION}
                    ${TINTCAST_DEBIAN_ARCH})
   set_tests_properties(install.debian_package PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 900 LABELS "install;slow")
   # A package of a picture set of one's own says what it holds; the same
