@@ -86,6 +86,19 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     "sprite-import: $set/regular/dot.png: damaged PNG: the palette index 5 lies beyond the 1 "
                     "colours of PLTE"},
+        RefusalCase{"picture is not a PNG",
+                    [](ImportPaths& p) { replace_picture(p.set / "regular" / "blob.png", "not_a_png.png"); },
+                    "sprite-import: $set/regular/blob.png: not a PNG file: it does not start with the PNG "
+                    "signature"},
+        RefusalCase{"picture wider than a sprite",
+                    [](ImportPaths& p) { replace_picture(p.set / "regular" / "blob.png", "wider_than_a_sprite.png"); },
+                    "sprite-import: $set/regular/blob.png: picture too large: 300x2 pixels once cropped to its "
+                    "opaque pixels; the limit is 256x256"},
+        RefusalCase{"name holds a slash",
+                    [](ImportPaths& p) {
+                      write_text(p.set / "catalogue.json", R"([{"name": "bl/ob", "forms": ["regular"]}])");
+                    },
+                    "sprite-import: $set/catalogue.json: entry 1: the name holds \"/\""},
         RefusalCase{"picture missing", [](ImportPaths& p) { fs::remove(p.set / "shiny" / "dot.png"); },
                     "sprite-import: $set/shiny/dot.png: missing picture for the sprite stem \"dot\""},
         RefusalCase{"pictures directory unreadable",
