@@ -6,6 +6,11 @@ set_tests_properties(importer.own_sprites PROPERTIES LABELS "importer;slow" TIME
 if(CMAKE_CROSSCOMPILING)
   # Its builds of a set of one's own are cross builds too.
   set_property(TEST importer.own_sprites APPEND PROPERTY ENVIRONMENT "TINTCAST_TOOLCHAIN_FILE=${CMAKE_TOOLCHAIN_FILE}")
+else()
+  # Natively its builds are the default preset's whichever compiler built the importer, so a
+  # second compiler changes only its imports, which the unit tables and check-importer-runs
+  # take through that compiler's importer.
+  set_property(TEST importer.own_sprites APPEND PROPERTY LABELS once)
 endif()
 
 # Whole runs where the process is the subject: limits, signals, kills, the lock, an old tree

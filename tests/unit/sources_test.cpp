@@ -31,6 +31,28 @@ void replace_picture(const fs::path& picture, const char* fixture) {
   fs::copy_file(testing::png_fixture(fixture), picture, fs::copy_options::overwrite_existing);
 }
 
+// A user's generations file is read from beside the catalogue and written to --out as the
+// importer writes a table; without one, the set is one generation "1" of every entry.
+TEST(ReadUserCatalogue, TakesTheGenerationsFileBesideTheCatalogue) {
+  const testing::ScratchDir scratch;
+  const fs::path set = scratch.path / "set";
+  testing::copy_own_sprites(set);
+  const std::string table = R"([{"key": "1", "first": 1, "last": 1, "label": "one"}, {"key": "b_2", "first": 2,)"
+                            R"( "last": 2}])";
+  write_text(set / "generations.json", table);
+  const ImportSource source = read_user_catalogue(set / "catalogue.json", set);
+  EXPECT_EQ(source.generations_file, set / "generations.json");
+  const Generations want = parse_generations(table, set / "generations.json");
+  EXPECT_EQ(source.generations, want);
+  ASSERT_EQ(testing::import_set(set / "catalogue.json", set, scratch.path / "out"), "");
+  EXPECT_EQ(testing::read_text(scratch.path / "out" / "generations.json"), generations_json(want));
+
+  fs::remove(set / "generations.json");
+  const ImportSource without = read_user_catalogue(set / "catalogue.json", set);
+  EXPECT_EQ(without.generations, single_generation(2));
+  EXPECT_EQ(without.generations_file, set / "catalogue.json");
+}
+
 class SourceRefusal : public ::testing::TestWithParam<RefusalCase> {};
 
 TEST_P(SourceRefusal, NamesTheFileAndLeavesOutAsItWas) { testing::expect_refused(GetParam()); }
