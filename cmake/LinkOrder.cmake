@@ -41,12 +41,10 @@ if(NOT TINTCAST_HAVE_LLD)
 endif()
 
 set(TINTCAST_LINK_ORDER_FILE "${PROJECT_SOURCE_DIR}/cmake/link-order/order.txt")
-set(TINTCAST_LAYOUT_SCRIPT "${PROJECT_SOURCE_DIR}/cmake/link-order/layout.ld")
-set(TINTCAST_LAYOUT_OPTIONS ${lld_options} "-Wl,-T,${TINTCAST_LAYOUT_SCRIPT}")
 
-target_link_options(tintcast PRIVATE ${TINTCAST_LAYOUT_OPTIONS}
+target_link_options(tintcast PRIVATE ${lld_options}
                     "-Wl,--symbol-ordering-file=${TINTCAST_LINK_ORDER_FILE}" -Wl,--no-warn-symbol-ordering)
-set_property(TARGET tintcast APPEND PROPERTY LINK_DEPENDS "${TINTCAST_LINK_ORDER_FILE}" "${TINTCAST_LAYOUT_SCRIPT}")
+set_property(TARGET tintcast APPEND PROPERTY LINK_DEPENDS "${TINTCAST_LINK_ORDER_FILE}")
 
 # The copy scripts/link-order traces: the same objects, linked the same way,
 # in the default order, built only when asked for. The committed order is
@@ -57,5 +55,4 @@ endif()
 set(TINTCAST_LINK_ORDER_TRACEABLE ON CACHE INTERNAL "scripts/link-order can trace this build")
 add_executable(tintcast_unordered EXCLUDE_FROM_ALL src/main.cpp)
 tintcast_link_program(tintcast_unordered)
-target_link_options(tintcast_unordered PRIVATE ${TINTCAST_LAYOUT_OPTIONS})
-set_property(TARGET tintcast_unordered APPEND PROPERTY LINK_DEPENDS "${TINTCAST_LAYOUT_SCRIPT}")
+target_link_options(tintcast_unordered PRIVATE ${lld_options})
