@@ -1,6 +1,7 @@
 // Catalogue parsing and queries over RapidJSON's value tree.
 #include "catalogue.hpp"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -92,11 +93,10 @@ bool is_unexpected_end(rapidjson::ParseErrorCode code, std::size_t offset, std::
   return offset >= text.size();
 }
 
-// The block the run's first catalogue takes and every later one reuses:
-// enough for the built-in catalogue's tree, and below the size the C library
-// maps on its own, so it comes from the heap the run has.
-// Bigger trees go on in chunks of the heap.
-constexpr std::size_t kBlockSize = 120 * 1024;
+// The block the run's first catalogue takes and every later one reuses, so
+// that a random pick's second parse lands on the pages the first one touched.
+// It is sized from the compiled-in catalogue (catalogue_block_size); a tree
+// that still outgrows it goes on in chunks of the heap.
 char* g_block = nullptr;
 bool g_block_taken = false;
 
@@ -135,11 +135,23 @@ void* ReaderAllocator::Realloc(void* original, std::size_t, std::size_t new_size
 
 void ReaderAllocator::Free(void* pointer) { std::free(pointer); }
 
+std::size_t catalogue_block_size(std::size_t values) {
+  // Enough for the built-in catalogue's tree (about 92 KiB), and below the
+  // size the C library maps on its own, so it comes from the heap the run has.
+  constexpr std::size_t kMinimum = 120 * 1024;
+  constexpr std::size_t kPage = 4096;
+  // Each value but the document itself lies in one array of the tree: an
+  // array's elements, or an object's members, each a name and a value. The
+  // page on top holds the pool's own header and rounds up.
+  const std::size_t tree = values * sizeof(JsonValue) + 2 * kPage - 1;
+  return std::max(kMinimum, tree / kPage * kPage);
+}
+
 CatalogueArena::CatalogueArena() : block_(nullptr) {
   if (g_block_taken) return;
   // Kept for the rest of the run; a failure is the fatal stop, as for any
   // memory of the reader's.
-  if (g_block == nullptr) g_block = static_cast<char*>(ReaderAllocator().Malloc(kBlockSize));
+  if (g_block == nullptr) g_block = static_cast<char*>(ReaderAllocator().Malloc(block_size()));
   g_block_taken = true;
   block_ = g_block;
 }
@@ -148,7 +160,7 @@ CatalogueArena::~CatalogueArena() {
   if (block_ != nullptr) g_block_taken = false;
 }
 
-std::size_t CatalogueArena::block_size() { return kBlockSize; }
+std::size_t CatalogueArena::block_size() { return catalogue_block_size(builtin_catalogue_values()); }
 
 Catalogue::Catalogue() : allocator(pool_for(arena)), document(&allocator, kStackCapacity) {}
 

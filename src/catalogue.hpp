@@ -23,6 +23,16 @@ std::string_view builtin_catalogue_text();
 // counted it (3 for an array of entries whose forms are arrays).
 unsigned builtin_catalogue_depth();
 
+// How many JSON values the compiled-in document holds (itself, every element,
+// every member's name and value), as the build counted them.
+std::size_t builtin_catalogue_values();
+
+// The size of the block that holds the tree of a catalogue of `values` JSON
+// values: never less than 120 KiB, which the built-in catalogue's tree fits
+// in, and enough for any tree of that many values whose strings have no
+// escapes (the strings of one with escapes are decoded into memory beyond).
+std::size_t catalogue_block_size(std::size_t values);
+
 // Where one parse builds its tree first: a block of the heap that the run's
 // first parse takes and keeps, so a random pick's second parse lands on the
 // pages the first one touched. A catalogue parsed while another holds the

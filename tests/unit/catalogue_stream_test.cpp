@@ -1,6 +1,7 @@
 // How the catalogue text is read: the tree is the one RapidJSON's own reading
 // gives, the encoding check names the byte a check of the whole text names,
-// and each parse has memory of its own.
+// and each parse has memory of its own, in a block that holds the built-in
+// tree whole.
 #include "catalogue.hpp"
 #include "support/parse.hpp"
 #include "utf8.hpp"
@@ -162,6 +163,101 @@ TEST(CatalogueArena, TreeBiggerThanTheBlockGoesOnInChunksOfTheHeap) {
   EXPECT_THAT(forms_of(catalogue->root(), "entry-4321"), ElementsAre("regular", "form-4321"));
   EXPECT_TRUE(catalogue->root() == reference_reading(text));
 }
+
+// How many values `value` is: itself, its elements, its members' names and values.
+std::size_t value_count(const JsonValue& value) {
+  std::size_t count = 1;
+  if (value.IsArray()) {
+    for (const auto& element : value.GetArray()) count += value_count(element);
+  } else if (value.IsObject()) {
+    for (const auto& member : value.GetObject()) count += 1 + value_count(member.value);
+  }
+  return count;
+}
+
+// The block holds the built-in catalogue's whole tree, so that a random
+// pick's second parse lands on the pages of the first: the parse adds no
+// chunk of the heap. For the built-in data it is the 120 KiB it always was.
+TEST(CatalogueArena, BuiltinTreeFitsTheBlockWhole) {
+  std::size_t unused_capacity = 0;
+  {
+    Catalogue unused;
+    ASSERT_NE(unused.arena.block(), nullptr);
+    unused_capacity = unused.allocator.Capacity();
+  }
+  auto builtin = parse_ok(builtin_catalogue_text());
+  ASSERT_TRUE(builtin);
+  ASSERT_NE(builtin->arena.block(), nullptr);
+  EXPECT_EQ(builtin->allocator.Capacity(), unused_capacity);
+  EXPECT_EQ(builtin_catalogue_values(), value_count(builtin->root()));  // as the build counted them
+  EXPECT_EQ(CatalogueArena::block_size(), catalogue_block_size(builtin_catalogue_values()));
+  EXPECT_EQ(CatalogueArena::block_size(), 120u * 1024);
+}
+
+struct BlockCase {
+  const char* name;
+  std::size_t values;
+  std::size_t block;
+};
+
+class CatalogueBlockSize : public ::testing::TestWithParam<BlockCase> {};
+
+// Whole pages, at least 120 KiB, and room for every value of a tree of that
+// many beside the pool's header.
+TEST_P(CatalogueBlockSize, IsWholePagesWithRoomForEveryValue) {
+  ASSERT_EQ(sizeof(JsonValue), 16u);  // the sizes below count 16 bytes a value
+  EXPECT_EQ(catalogue_block_size(GetParam().values), GetParam().block);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, CatalogueBlockSize,
+    ::testing::Values(BlockCase{"NoValue", 0, 120 * 1024}, BlockCase{"AsManyAsTheBuiltinCatalogue", 5855, 120 * 1024},
+                      BlockCase{"TheMostA120KiBBlockHolds", 7424, 120 * 1024},
+                      BlockCase{"OneMore", 7425, 31 * 4096},
+                      BlockCase{"SixteenTimesTheBuiltinCatalogue", 93665, 367 * 4096}),
+    [](const auto& param_info) { return std::string(param_info.param.name); });
+
+std::string repeated(std::string_view element, int times) {
+  std::string text = "[";
+  for (int i = 0; i < times; ++i) {
+    if (i > 0) text += ",\n";
+    text += element;
+  }
+  return text + "]";
+}
+
+struct TreeShape {
+  const char* name;
+  std::string text;
+};
+
+class CatalogueTree : public ::testing::TestWithParam<TreeShape> {};
+
+// What catalogue_block_size counts on: a tree takes no more of the pool than
+// one JsonValue a value, whatever its shape, so a block of that size holds it.
+TEST_P(CatalogueTree, TakesNoMoreThanItsBlockHolds) {
+  auto catalogue = parse_ok(GetParam().text);
+  ASSERT_TRUE(catalogue);
+  const std::size_t values = value_count(catalogue->root());
+  EXPECT_LE(catalogue->allocator.Size(), (values - 1) * sizeof(JsonValue));
+  EXPECT_LE(catalogue->allocator.Size() + 64, catalogue_block_size(values));  // 64: the pool's header
+}
+
+std::string builtin_entries(int times) {
+  std::string_view text = builtin_catalogue_text();
+  const std::string_view entries = text.substr(text.find('[') + 1, text.rfind(']') - text.find('[') - 1);
+  return repeated(entries, times);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, CatalogueTree,
+    ::testing::Values(TreeShape{"TheBuiltinCatalogue", std::string(builtin_catalogue_text())},
+                      TreeShape{"FourTimesTheBuiltinEntries", builtin_entries(4)},
+                      TreeShape{"EmptyFormsObjectsAndArrays", repeated(R"({"name": "a", "forms": []}, {}, [], "")", 3000)},
+                      TreeShape{"ObjectsOfManyMembers", repeated(R"({"a": 1, "b": 2, "c": [3, 4], "d": {"e": null}})", 3000)},
+                      TreeShape{"NumbersAndLiterals", repeated("1, -2.5, true, false, null", 3000)},
+                      TreeShape{"DeepNesting", std::string(200, '[') + std::string(200, ']')}),
+    [](const auto& param_info) { return std::string(param_info.param.name); });
 
 }  // namespace
 }  // namespace tintcast

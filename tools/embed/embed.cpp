@@ -254,12 +254,35 @@ void write_or_touch(const fs::path& path, const std::string& content) {
 }
 
 // What the build learns from the catalogue document: its entries, which the
-// sprite tree and the generation table's ranges are held to, and how deep it
-// nests.
+// sprite tree and the generation table's ranges are held to, how deep it
+// nests and how many values it holds.
 struct CatalogueShape {
   std::vector<tintcast::CatalogueEntry> entries;
   unsigned depth;
+  std::size_t values;
 };
+
+// How many JSON values `document` is, counting itself, every element and
+// every member's name and value: the program sizes its tree's block from it.
+// A walk with its own stack, as nesting_depth's, however deep the text.
+std::size_t value_count(const tintcast::DataValue& document) {
+  std::size_t count = 0;
+  std::vector<const tintcast::DataValue*> pending{&document};
+  while (!pending.empty()) {
+    const tintcast::DataValue* value = pending.back();
+    pending.pop_back();
+    ++count;
+    if (value->IsArray()) {
+      for (const auto& element : value->GetArray()) pending.push_back(&element);
+    } else if (value->IsObject()) {
+      for (const auto& member : value->GetObject()) {
+        ++count;  // the name
+        pending.push_back(&member.value);
+      }
+    }
+  }
+  return count;
+}
 
 // The catalogue is read as the importer reads one, and its names are held to
 // the importer's rules: the listing prints them as they are.
@@ -267,7 +290,8 @@ CatalogueShape catalogue_shape(const fs::path& file) {
   const std::string text = tintcast::read_catalogue_text(file);
   std::vector<tintcast::CatalogueEntry> entries = tintcast::parse_catalogue_text(text, file);
   tintcast::check_catalogue_names(entries, file);
-  return {std::move(entries), tintcast::nesting_depth(tintcast::parse_json_document(text, file))};
+  const tintcast::DataDocument document = tintcast::parse_json_document(text, file);
+  return {std::move(entries), tintcast::nesting_depth(document), value_count(document)};
 }
 
 // The data set's generation table, held to the importer's rules against the
@@ -362,6 +386,7 @@ int main(int argc, char** argv) {
       << "std::string_view builtin_catalogue_text() { return {tintcast_catalogue_text, " << catalogue_size
       << "}; }\n\n"
       << "unsigned builtin_catalogue_depth() { return " << shape.depth << "; }\n\n"
+      << "std::size_t builtin_catalogue_values() { return " << shape.values << "; }\n\n"
       << "GenerationTable builtin_generation_table() { return kGenerationRows; }\n\n}  // namespace tintcast\n";
     write_or_touch(out_dir / "embedded_data.cpp", c.str());
     // Written last: what Ninja will compare the outputs' time with next time.
