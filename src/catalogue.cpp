@@ -164,6 +164,10 @@ std::size_t CatalogueArena::block_size() { return catalogue_block_size(builtin_c
 
 Catalogue::Catalogue() : allocator(pool_for(arena)), document(&allocator, kStackCapacity) {}
 
+bool reads_recursively(const char* source) {
+  return source == builtin_catalogue_text().data() && builtin_catalogue_depth() <= kRecursiveDepth;
+}
+
 std::variant<std::unique_ptr<Catalogue>, ShowError> parse_catalogue(std::string_view text) {
   auto catalogue = std::make_unique<Catalogue>();
   // The reader reads up to a NUL byte, which follows the built-in text; any
@@ -184,8 +188,8 @@ std::variant<std::unique_ptr<Catalogue>, ShowError> parse_catalogue(std::string_
   // has found valid and counted the depth of. Any other text, however deep,
   // goes to the iterative reader, which keeps its stack on the heap. For a
   // valid text both give the same tree.
-  constexpr unsigned kFlags = rapidjson::kParseInsituFlag | rapidjson::kParseStopWhenDoneFlag;
-  if (source == builtin_catalogue_text().data() && builtin_catalogue_depth() <= kRecursiveDepth) {
+  constexpr unsigned kFlags = kCatalogueParseFlags;
+  if (reads_recursively(source)) {
     catalogue->document.ParseStream<kFlags, CatalogueEncoding>(stream);
   } else {
     catalogue->document.ParseStream<kFlags | rapidjson::kParseIterativeFlag, CatalogueEncoding>(stream);

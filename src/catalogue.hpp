@@ -64,6 +64,12 @@ struct Catalogue {
   const JsonValue& root() const { return document; }
 };
 
+// Whether parse_catalogue gives the text at `source` to RapidJSON's recursive
+// reader, which takes fewer instructions but nests on the call stack: only the
+// built-in text where it lies, which the build has found valid and counted the
+// depth of. Any other text goes to the iterative reader.
+bool reads_recursively(const char* source);
+
 // Parses `text` as one JSON text; a failure is a show error of kind
 // UnexpectedEof when the text stops inside a value, InvalidData otherwise.
 std::variant<std::unique_ptr<Catalogue>, ShowError> parse_catalogue(

@@ -17,10 +17,9 @@
 // The specialisations below replace RapidJSON internals (SkipWhitespace, the
 // same-encoding Transcoder) that its reader calls by these names and
 // signatures; another RapidJSON may call others, and then they would quietly
-// stop applying. Check them against it before changing the version here.
-#if RAPIDJSON_MAJOR_VERSION != 1 || RAPIDJSON_MINOR_VERSION != 1 || RAPIDJSON_PATCH_VERSION != 0
-#error "catalogue_stream.hpp specialises RapidJSON 1.1.0's reader internals; check SkipWhitespace and Transcoder against this RapidJSON's reader.h"
-#endif
+// stop applying. Its version number does not tell (Debian's later snapshots
+// still say 1.1.0), so tests/unit/catalogue_stream_test.cpp reads through a
+// stream specialised the same way and fails when the reader calls neither.
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -30,6 +29,11 @@
 #include "utf8.hpp"
 
 namespace tintcast {
+
+// How parse_catalogue reads: in place, so that strings without escapes stay
+// in the text (see CatalogueStream), and up to the end of the first value,
+// the rest being checked by hand. The iterative reader is asked for on top.
+inline constexpr unsigned kCatalogueParseFlags = rapidjson::kParseInsituFlag | rapidjson::kParseStopWhenDoneFlag;
 
 // The run of plain string bytes at `p`: up to the first '"', '\\' or control
 // character, which the NUL at `end` is at the latest; `high` when a byte of it

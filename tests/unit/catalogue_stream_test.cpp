@@ -1,8 +1,10 @@
 // How the catalogue text is read: the tree is the one RapidJSON's own reading
 // gives, the encoding check names the byte a check of the whole text names,
-// and each parse has memory of its own, in a block that holds the built-in
-// tree whole.
+// the reader goes through the stream's specialisations and the recursive
+// reader for the built-in text, and each parse has memory of its own, in a
+// block that holds the built-in tree whole.
 #include "catalogue.hpp"
+#include "catalogue_stream.hpp"
 #include "support/parse.hpp"
 #include "utf8.hpp"
 
@@ -10,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <rapidjson/document.h>
+#include <rapidjson/error/en.h>
 
 #include <string>
 #include <vector>
@@ -17,9 +20,120 @@
 namespace tintcast {
 namespace {
 
+// A stream for RapidJSON's in-place reading, with SkipWhitespace and the
+// same-encoding Transcoder specialised for it the way catalogue_stream.hpp
+// specialises them for CatalogueStream, counting the calls: when a RapidJSON
+// stops calling these by these names, the counts stay at zero, and the
+// catalogue stream's specialisations have quietly stopped applying too.
+struct ProbeStream {
+  using Ch = char;
+  char* src;
+  char* begin;
+  char* dst = nullptr;
+  std::size_t whitespace_calls = 0;
+  std::size_t transcode_calls = 0;
+  Ch Peek() const { return *src; }
+  Ch Take() { return *src++; }
+  std::size_t Tell() const { return static_cast<std::size_t>(src - begin); }
+  Ch* PutBegin() { return dst = src; }
+  void Put(Ch c) { *dst++ = c; }
+  std::size_t PutEnd(Ch* start) { return static_cast<std::size_t>(dst - start); }
+  void Flush() {}
+};
+
+struct ProbeEncoding : rapidjson::UTF8<char> {};
+
+}  // namespace
+}  // namespace tintcast
+
+namespace rapidjson {
+
+template <>
+inline void SkipWhitespace(tintcast::ProbeStream& is) {
+  ++is.whitespace_calls;
+  while (*is.src == ' ' || *is.src == '\n' || *is.src == '\r' || *is.src == '\t') ++is.src;
+}
+
+template <>
+struct Transcoder<tintcast::ProbeEncoding, tintcast::ProbeEncoding> {
+  template <typename InputStream, typename OutputStream>
+  static bool Transcode(InputStream& is, OutputStream& os) {
+    ++is.transcode_calls;
+    os.Put(is.Take());
+    return true;
+  }
+  template <typename InputStream, typename OutputStream>
+  static bool Validate(InputStream& is, OutputStream& os) {
+    return UTF8<char>::Validate(is, os);
+  }
+};
+
+}  // namespace rapidjson
+
+namespace tintcast {
+namespace {
+
 using namespace std::string_literals;
 using ::testing::ElementsAre;
 using testing::parse_ok;
+
+// Both readers parse_catalogue uses: the recursive one and the iterative one.
+struct Reader {
+  const char* name;
+  bool iterative;
+};
+
+class ReaderInternals : public ::testing::TestWithParam<Reader> {};
+
+TEST_P(ReaderInternals, AreTheOnesTheStreamSpecialises) {
+  std::string text = R"([ {"name": "mr. mime", "forms": [ "regular", "galar\u00e9" ]} ])";
+  ProbeStream stream{text.data(), text.data()};
+  // Read as parse_catalogue reads, the source encoding being the stream's own.
+  rapidjson::Document document;
+  if (GetParam().iterative) {
+    document.ParseStream<kCatalogueParseFlags | rapidjson::kParseIterativeFlag, ProbeEncoding>(stream);
+  } else {
+    document.ParseStream<kCatalogueParseFlags, ProbeEncoding>(stream);
+  }
+  ASSERT_FALSE(document.HasParseError()) << rapidjson::GetParseError_En(document.GetParseError());
+  EXPECT_GT(stream.whitespace_calls, 0u) << "the reader no longer calls SkipWhitespace(stream)";
+  EXPECT_GT(stream.transcode_calls, 0u) << "the reader no longer calls Transcoder<E, E>::Transcode";
+  EXPECT_EQ(std::string_view(document[0]["forms"][1].GetString()), "galar\xc3\xa9");
+}
+
+INSTANTIATE_TEST_SUITE_P(BothReaders, ReaderInternals,
+                         ::testing::Values(Reader{"Recursive", false}, Reader{"Iterative", true}),
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
+
+// Only the built-in text, where it lies, goes to the recursive reader: a copy
+// of it, or any other text, is read by the iterative one.
+TEST(CatalogueReading, RecursiveReaderReadsTheBuiltinTextAlone) {
+  const std::string copy(builtin_catalogue_text());
+  EXPECT_TRUE(reads_recursively(builtin_catalogue_text().data()));
+  EXPECT_FALSE(reads_recursively(copy.c_str()));
+  EXPECT_FALSE(reads_recursively("[]"));
+}
+
+// The stream's in-place reading leaves a string without escapes where it is
+// in the text, so the built-in tree's names are the text's own bytes; one
+// with escapes is decoded elsewhere.
+TEST(CatalogueReading, StringsWithoutEscapesStayInTheText) {
+  const std::string_view text = builtin_catalogue_text();
+  auto builtin = parse_ok(text);
+  ASSERT_TRUE(builtin);
+  for (std::string_view name : catalogue_names(builtin->root())) {
+    ASSERT_GE(name.data(), text.data()) << name;
+    ASSERT_LE(name.data() + name.size(), text.data() + text.size()) << name;
+  }
+  const std::string own = R"([{"name": "plain"}, {"name": "tab\tbed"}])";
+  auto parsed = parse_ok(own);
+  ASSERT_TRUE(parsed);
+  const auto names = catalogue_names(parsed->root());
+  ASSERT_THAT(names, ElementsAre("plain", "tab\tbed"));
+  EXPECT_EQ(names[0].data(), parsed->text_copy.get() + own.find("plain"));
+  EXPECT_EQ(std::string_view(parsed->text_copy.get(), own.size()), own) << "the reader wrote into the text";
+}
+
 
 // RapidJSON reading a copy of `text` with its own string stream.
 rapidjson::Document reference_reading(const std::string& text) {
