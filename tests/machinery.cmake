@@ -1,0 +1,11 @@
+# The machinery start-up rests on keeps applying. The stream's specialisations
+# and the recursive reader are held by unit tests (catalogue_stream_test.cpp),
+# the link order by scripts/link-order --verify; the inline parameters on
+# src/catalogue.cpp by this: GCC's optimised native builds, where they are set
+# and their effect is known.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_BUILD_TYPE STREQUAL "Release" AND NOT CMAKE_CROSSCOMPILING
+   AND NOT CMAKE_CXX_FLAGS MATCHES "-fsanitize")
+  add_test(NAME build.catalogue_reader_inlined
+           COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/shell/check-reader-inlined ${CMAKE_NM} $<TARGET_FILE:tintcast>)
+  set_tests_properties(build.catalogue_reader_inlined PROPERTIES LABELS build)
+endif()
