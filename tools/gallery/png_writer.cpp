@@ -1,29 +1,101 @@
-// The PNG format written out by hand over zlib: the few chunks an opaque image needs, so that
-// nothing but the pixels and zlib's fixed algorithm decides the bytes.
+// The PNG files written by libpng with every setting that shapes the bytes fixed: no filter, zlib
+// at its highest level with a fixed window and memory level, and the image data in one IDAT.
+// libpng reports errors by longjmp; the frame it may jump back into and the callbacks hold only
+// plain C data, so no destructor is ever skipped.
 #include "gallery/png_writer.hpp"
 
+#include <png.h>
 #include <zlib.h>
 
 #include <algorithm>
-#include <cstdint>
+#include <csetjmp>
+#include <cstdio>
+#include <new>
 #include <stdexcept>
-#include <string_view>
 #include <vector>
 
 namespace tintcast {
 namespace {
 
-void put_u32(std::string& out, std::uint32_t value) {
-  for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>((value >> shift) & 0xff);
+// What the libpng callbacks share with the code that called libpng.
+struct WriteState {
+  std::string* out = nullptr;
+  char message[256] = {};
+};
+
+[[noreturn]] void on_error(png_structp png, png_const_charp message) {
+  auto* state = static_cast<WriteState*>(png_get_error_ptr(png));
+  std::snprintf(state->message, sizeof state->message, "%s", message);
+  png_longjmp(png, 1);
 }
 
-void put_chunk(std::string& out, std::string_view type, std::string_view data) {
-  put_u32(out, static_cast<std::uint32_t>(data.size()));
-  const std::size_t start = out.size();
-  out.append(type).append(data);
-  const auto* bytes = reinterpret_cast<const Bytef*>(out.data() + start);
-  put_u32(out, static_cast<std::uint32_t>(crc32(0, bytes, static_cast<uInt>(out.size() - start))));
+// A warning would mean a setting libpng changed on its own; the unit tests hold the bytes to
+// what the settings below give, so there is nothing more to say here.
+void on_warning(png_structp, png_const_charp) {}
+
+void on_write(png_structp png, png_bytep data, std::size_t count) {
+  auto* state = static_cast<WriteState*>(png_get_io_ptr(png));
+  bool appended = true;
+  try {
+    state->out->append(reinterpret_cast<const char*>(data), count);
+  } catch (const std::bad_alloc&) {
+    appended = false;
+  }
+  // Called outside the try block, so that the longjmp leaves no handler behind.
+  if (!appended) png_error(png, "out of memory");
 }
+
+void on_flush(png_structp) {}
+
+// The file's layout, as IHDR and PLTE state it.
+struct Header {
+  png_uint_32 width = 0;
+  png_uint_32 height = 0;
+  int depth = 8;
+  bool indexed = false;
+  const png_color* palette = nullptr;
+  int palette_size = 0;
+};
+
+// Writes the whole file; false after a libpng error. Nothing in this frame has a destructor, so
+// the longjmp back into it skips none.
+bool write_png(png_structp png, png_infop info, const Header& header, png_bytepp rows, std::size_t data_bytes) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  png_set_IHDR(png, info, header.width, header.height, header.depth,
+               header.indexed ? PNG_COLOR_TYPE_PALETTE : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  if (header.indexed) png_set_PLTE(png, info, header.palette, header.palette_size);
+  // Each row behind filter byte 0 (none): the rows a pixel's square repeats are left to zlib,
+  // which finds them one row back.
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+  // The window and memory levels are fixed, not left to the defaults, so that they cannot change.
+  png_set_compression_level(png, Z_BEST_COMPRESSION);
+  png_set_compression_mem_level(png, 9);
+  png_set_compression_window_bits(png, 15);
+  png_set_compression_strategy(png, Z_DEFAULT_STRATEGY);
+  // A buffer that holds all of zlib's output, so that libpng writes it as one IDAT chunk.
+  png_set_compression_buffer_size(png, data_bytes);
+  png_write_info(png, info);
+  png_write_image(png, rows);
+  png_write_end(png, nullptr);
+  return true;
+}
+
+// Owns libpng's write structures for the length of one file.
+struct PngHandle {
+  png_structp png = nullptr;
+  png_infop info = nullptr;
+
+  PngHandle(const PngHandle&) = delete;
+  PngHandle& operator=(const PngHandle&) = delete;
+  explicit PngHandle(WriteState* state) {
+    png = png_create_write_struct(PNG_LIBPNG_VER_STRING, state, on_error, on_warning);
+    if (png != nullptr) info = png_create_info_struct(png);
+  }
+  ~PngHandle() {
+    if (png != nullptr) png_destroy_write_struct(&png, info != nullptr ? &info : nullptr);
+  }
+};
 
 bool before(const Rgb& a, const Rgb& b) {
   if (a.r != b.r) return a.r < b.r;
@@ -31,82 +103,63 @@ bool before(const Rgb& a, const Rgb& b) {
   return a.b < b.b;
 }
 
-std::string deflated(const std::string& raw) {
-  z_stream stream{};
-  // The window and memory levels are fixed, not left to zlib's defaults, so that they cannot change.
-  if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 15, 9, Z_DEFAULT_STRATEGY) != Z_OK) {
-    throw std::runtime_error("zlib could not start");
-  }
-  std::string out(deflateBound(&stream, static_cast<uLong>(raw.size())), '\0');
-  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(raw.data()));
-  stream.avail_in = static_cast<uInt>(raw.size());
-  stream.next_out = reinterpret_cast<Bytef*>(out.data());
-  stream.avail_out = static_cast<uInt>(out.size());
-  const int status = deflate(&stream, Z_FINISH);
-  out.resize(stream.total_out);
-  deflateEnd(&stream);
-  if (status != Z_STREAM_END) throw std::runtime_error("zlib could not compress an image");
-  return out;
-}
-
 }  // namespace
 
 std::string png_file(const Image& image, std::size_t scale) {
-  std::vector<Rgb> palette(image.pixels);
-  std::sort(palette.begin(), palette.end(), before);
-  palette.erase(std::unique(palette.begin(), palette.end()), palette.end());
-  const bool indexed = palette.size() <= 256;
-  int depth = 8;
-  if (indexed) {
-    depth = palette.size() <= 2 ? 1 : palette.size() <= 4 ? 2 : palette.size() <= 16 ? 4 : 8;
+  std::vector<Rgb> colours(image.pixels);
+  std::sort(colours.begin(), colours.end(), before);
+  colours.erase(std::unique(colours.begin(), colours.end()), colours.end());
+  Header header;
+  header.indexed = colours.size() <= 256;
+  if (header.indexed) {
+    header.depth = colours.size() <= 2 ? 1 : colours.size() <= 4 ? 2 : colours.size() <= 16 ? 4 : 8;
   }
   const std::size_t width = image.width * scale;
   const std::size_t height = image.height * scale;
-  const std::size_t row_bytes = indexed ? (width * static_cast<std::size_t>(depth) + 7) / 8 : 3 * width;
+  header.width = static_cast<png_uint_32>(width);
+  header.height = static_cast<png_uint_32>(height);
+  const std::size_t row_bytes = header.indexed ? (width * static_cast<std::size_t>(header.depth) + 7) / 8 : 3 * width;
 
-  // Each row behind its filter byte 0 (none): the rows a pixel's square repeats are left to
-  // zlib, which finds them one row back.
-  std::string raw;
-  raw.reserve(height * (row_bytes + 1));
-  std::string row(row_bytes, '\0');
+  std::vector<png_color> palette;
+  if (header.indexed) {
+    for (const Rgb& colour : colours) palette.push_back(png_color{colour.r, colour.g, colour.b});
+    header.palette = palette.data();
+    header.palette_size = static_cast<int>(palette.size());
+  }
+
+  // One packed row per picture row; each is handed to libpng `scale` times.
+  std::vector<png_byte> pixels(image.height * row_bytes, 0);
   for (std::size_t y = 0; y < image.height; ++y) {
-    std::fill(row.begin(), row.end(), '\0');
+    png_byte* row = pixels.data() + y * row_bytes;
     for (std::size_t x = 0; x < width; ++x) {
       const Rgb& colour = image.at(x / scale, y);
-      if (indexed) {
+      if (header.indexed) {
         const auto index = static_cast<unsigned>(
-            std::lower_bound(palette.begin(), palette.end(), colour, before) - palette.begin());
-        const std::size_t bit = x * static_cast<std::size_t>(depth);
-        const unsigned shift = 8 - static_cast<unsigned>(depth) - static_cast<unsigned>(bit % 8);
-        row[bit / 8] = static_cast<char>(static_cast<unsigned char>(row[bit / 8]) | (index << shift));
+            std::lower_bound(colours.begin(), colours.end(), colour, before) - colours.begin());
+        const std::size_t bit = x * static_cast<std::size_t>(header.depth);
+        const unsigned shift = 8 - static_cast<unsigned>(header.depth) - static_cast<unsigned>(bit % 8);
+        row[bit / 8] = static_cast<png_byte>(row[bit / 8] | (index << shift));
       } else {
-        row[3 * x] = static_cast<char>(colour.r);
-        row[3 * x + 1] = static_cast<char>(colour.g);
-        row[3 * x + 2] = static_cast<char>(colour.b);
+        row[3 * x] = colour.r;
+        row[3 * x + 1] = colour.g;
+        row[3 * x + 2] = colour.b;
       }
     }
-    for (std::size_t copy = 0; copy < scale; ++copy) raw.append(1, '\0').append(row);
   }
+  std::vector<png_bytep> rows(height);
+  for (std::size_t y = 0; y < height; ++y) rows[y] = pixels.data() + y / scale * row_bytes;
 
-  std::string png("\x89PNG\r\n\x1a\n", 8);
-  std::string header;
-  put_u32(header, static_cast<std::uint32_t>(width));
-  put_u32(header, static_cast<std::uint32_t>(height));
-  header += static_cast<char>(depth);
-  header += static_cast<char>(indexed ? 3 : 2);  // colour type: palette or RGB
-  header.append(3, '\0');                        // deflate, adaptive filtering, no interlace
-  put_chunk(png, "IHDR", header);
-  if (indexed) {
-    std::string entries;
-    for (const Rgb& colour : palette) {
-      entries += static_cast<char>(colour.r);
-      entries += static_cast<char>(colour.g);
-      entries += static_cast<char>(colour.b);
-    }
-    put_chunk(png, "PLTE", entries);
+  std::string png;
+  WriteState state;
+  state.out = &png;
+  PngHandle handle(&state);
+  if (handle.png == nullptr || handle.info == nullptr) throw std::runtime_error("libpng could not start");
+  png_set_write_fn(handle.png, &state, on_write, on_flush);
+  // What zlib may make of the filtered rows at most.
+  const std::size_t data_bytes = compressBound(static_cast<uLong>(height * (row_bytes + 1)));
+  if (!write_png(handle.png, handle.info, header, rows.data(), data_bytes)) {
+    throw std::runtime_error(std::string("libpng could not write an image: ") + state.message);
   }
-  put_chunk(png, "IDAT", deflated(raw));
-  put_chunk(png, "IEND", "");
   return png;
 }
 
