@@ -8,19 +8,29 @@
 #
 # Either way TINTCAST_EMBED and TINTCAST_WRITE_COMPLETIONS name the program
 # to run, TINTCAST_EMBED_FILE is embed's path for a test, and
-# TINTCAST_BUILD_TOOLS_DEPENDS is what a step running one depends on.
+# TINTCAST_EMBED_DEPENDS and TINTCAST_WRITE_COMPLETIONS_DEPENDS are what a
+# step running each depends on: apart, so that building tintcast builds
+# embed and not the completions writer.
 option(TINTCAST_BUILD_TOOLS_ONLY "Build only the build-time programs (the build machine's copies in a cross build)" OFF)
 mark_as_advanced(TINTCAST_BUILD_TOOLS_ONLY)
 
 add_subdirectory(tools/dataset)
-add_subdirectory(tools/sprite-import)
+# The importer is built with the built-in data and with the tests; a build of
+# a set of one's own (made by the importer of another build) builds it only
+# when asked for.
+if(TINTCAST_BUILTIN_DATA OR TINTCAST_TESTS)
+  add_subdirectory(tools/sprite-import)
+else()
+  add_subdirectory(tools/sprite-import EXCLUDE_FROM_ALL)
+endif()
 add_subdirectory(tools/completions)
 if(NOT CMAKE_CROSSCOMPILING)
   add_subdirectory(tools/embed)
   set(TINTCAST_EMBED embed)
   set(TINTCAST_WRITE_COMPLETIONS write-completions)
   set(TINTCAST_EMBED_FILE "$<TARGET_FILE:embed>")
-  set(TINTCAST_BUILD_TOOLS_DEPENDS embed write-completions)
+  set(TINTCAST_EMBED_DEPENDS embed)
+  set(TINTCAST_WRITE_COMPLETIONS_DEPENDS write-completions)
   return()
 endif()
 
@@ -37,8 +47,8 @@ ExternalProject_Add(tintcast_build_tools
   BINARY_DIR "${tools_dir}"
   CMAKE_ARGS -DTINTCAST_BUILD_TOOLS_ONLY=ON -DCMAKE_BUILD_TYPE=Release "-DTINTCAST_WERROR=${TINTCAST_WERROR}"
              -DCMAKE_MESSAGE_LOG_LEVEL=WARNING
-  BUILD_COMMAND ${CMAKE_COMMAND} --build "${tools_dir}" --target embed write-completions
-  BUILD_BYPRODUCTS "${TINTCAST_EMBED}" "${TINTCAST_WRITE_COMPLETIONS}"
+  BUILD_COMMAND ${CMAKE_COMMAND} --build "${tools_dir}" --target embed
+  BUILD_BYPRODUCTS "${TINTCAST_EMBED}"
   INSTALL_COMMAND "")
 # Their build runs again when a file they may be made of changes, and only
 # then, so a build with nothing changed does nothing. A file added later is
@@ -49,4 +59,15 @@ file(GLOB_RECURSE tool_sources
   "${PROJECT_SOURCE_DIR}/src/*.cpp" "${PROJECT_SOURCE_DIR}/src/*.hpp" "${PROJECT_SOURCE_DIR}/cmake/*.cmake")
 ExternalProject_Add_StepDependencies(tintcast_build_tools build
   ${tool_sources} "${PROJECT_SOURCE_DIR}/CMakeLists.txt")
-set(TINTCAST_BUILD_TOOLS_DEPENDS tintcast_build_tools)
+# The completions writer in a step of its own after embed's (one build in that
+# directory at a time), which only the completions wait for. Its step target
+# makes one for the build step too, so it comes after the file dependencies
+# above, which are no targets.
+ExternalProject_Add_Step(tintcast_build_tools completions
+  COMMAND ${CMAKE_COMMAND} --build "${tools_dir}" --target write-completions
+  DEPENDEES build
+  BYPRODUCTS "${TINTCAST_WRITE_COMPLETIONS}"
+  EXCLUDE_FROM_MAIN TRUE)
+ExternalProject_Add_StepTargets(tintcast_build_tools completions)
+set(TINTCAST_EMBED_DEPENDS tintcast_build_tools)
+set(TINTCAST_WRITE_COMPLETIONS_DEPENDS tintcast_build_tools-completions)

@@ -19,7 +19,7 @@ add_custom_command(
   OUTPUT ${tintcast_completion_outputs}
   COMMAND ${TINTCAST_WRITE_COMPLETIONS} "${TINTCAST_DATA_DIR}/generations.json" "${PROJECT_SOURCE_DIR}/completions"
           "${TINTCAST_COMPLETIONS_DIR}"
-  DEPENDS ${TINTCAST_WRITE_COMPLETIONS} ${TINTCAST_BUILD_TOOLS_DEPENDS} ${tintcast_completion_sources} "${TINTCAST_GENERATED_DIR}/embedded_data.cpp"
+  DEPENDS ${TINTCAST_WRITE_COMPLETIONS} ${TINTCAST_WRITE_COMPLETIONS_DEPENDS} ${tintcast_completion_sources} "${TINTCAST_GENERATED_DIR}/embedded_data.cpp"
   COMMENT "Writing the shell completions for tintcast's arguments and the generations of ${TINTCAST_DATA_DIR}"
   VERBATIM)
 add_custom_target(completions ALL DEPENDS ${tintcast_completion_outputs})

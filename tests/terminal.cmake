@@ -1,7 +1,6 @@
 # A real terminal emulator in the loop: libvterm reads every compiled-in sprite
-# text, and the program's own output, back into the pixels a user would see.
-find_package(PkgConfig REQUIRED)
-pkg_check_modules(VTERM REQUIRED IMPORTED_TARGET vterm)
+# text, and the program's own output, back into the pixels a user would see
+# (PkgConfig::VTERM, looked up by the top level).
 
 tintcast_add_test_binary(tintcast_terminal_tests
   LABEL terminal
