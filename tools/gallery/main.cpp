@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -21,12 +20,12 @@
 #include <iostream>
 #include <mutex>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <thread>
 #include <vector>
 
+#include "gallery/pages.hpp"
 #include "gallery/png_writer.hpp"
 #include "gallery/screen.hpp"
 #include "dataset/data_error.hpp"
@@ -65,15 +64,6 @@ struct Failure {
   std::string what;
 };
 
-// One form of one entry, and what the program showed for it.
-struct Form {
-  std::size_t number = 0;  // catalogue number, from 1
-  std::string name;
-  std::string form;
-  std::string stem;
-  std::string titles[2];  // the title lines of the regular and the shiny run
-};
-
 std::optional<Options> parse_options(int argc, char** argv) {
   Options options;
   for (int i = 1; i < argc; i += 2) {
@@ -97,17 +87,6 @@ std::optional<Options> parse_options(int argc, char** argv) {
   }
   if (options.tintcast.empty() || options.data.empty() || options.out.empty()) return std::nullopt;
   return options;
-}
-
-// The arguments that show a form, as a user types them after `tintcast`.
-std::vector<std::string> show_args(const Form& form, bool shiny) {
-  std::vector<std::string> args{"-n", form.name};
-  if (form.form != kRegularForm) {
-    args.push_back("-f");
-    args.push_back(form.form);
-  }
-  if (shiny) args.push_back("-s");
-  return args;
 }
 
 std::string read_all(int fd) {
@@ -189,7 +168,7 @@ Image side_by_side(const Image& left, const Image& right) {
 }
 
 // Runs both colourings of `form`, keeps their titles and writes the picture of the two.
-void make_picture(Screen& screen, const Options& options, Form& form) {
+void make_picture(Screen& screen, const Options& options, GalleryForm& form) {
   Image pictures[2];
   for (const bool shiny : {false, true}) {
     const std::vector<std::string> args = show_args(form, shiny);
@@ -216,7 +195,7 @@ void make_picture(Screen& screen, const Options& options, Form& form) {
 }
 
 // Runs every form on `jobs` threads, each with a screen of its own.
-void make_pictures(const Options& options, std::vector<Form>& forms) {
+void make_pictures(const Options& options, std::vector<GalleryForm>& forms) {
   std::atomic<std::size_t> next{0};
   std::mutex mutex;
   std::optional<std::string> first_failure;
@@ -239,61 +218,6 @@ void make_pictures(const Options& options, std::vector<Form>& forms) {
   if (first_failure) throw Failure{*first_failure};
 }
 
-// --- the pages -----------------------------------------------------------------------------
-
-// A number with a comma between each group of three digits, as the README writes them.
-std::string grouped(std::size_t number) {
-  std::string digits = std::to_string(number);
-  for (std::size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, ",");
-  return digits;
-}
-
-// A word as a shell takes it: as it is when it is made of letters, digits and "-._", else in
-// single quotes.
-std::string shell_word(std::string_view word) {
-  const bool plain = !word.empty() && std::all_of(word.begin(), word.end(), [](char c) {
-    return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '.' || c == '_';
-  });
-  if (plain) return std::string(word);
-  std::string quoted = "'";
-  for (const char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
-
-std::string command_line(const Form& form, bool shiny) {
-  std::string line = "tintcast";
-  for (const std::string& arg : show_args(form, shiny)) line += " " + shell_word(arg);
-  return line;
-}
-
-// A file name as a link target: bytes other than letters, digits and "-._" percent-encoded.
-std::string link_target(std::string_view path) {
-  std::string target;
-  for (const char c : path) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (std::isalnum(byte) || c == '-' || c == '.' || c == '_' || c == '/') {
-      target += c;
-    } else {
-      char hex[4];
-      std::snprintf(hex, sizeof hex, "%%%02X", byte);
-      target += hex;
-    }
-  }
-  return target;
-}
-
-// One page: a generation, or the entries outside every generation.
-struct Page {
-  std::string file;
-  std::string title;      // the page's heading
-  std::string link_text;  // in the index
-  std::string pick;       // the random pick of this page's entries, if there is one
-  std::uint32_t first = 0;
-  std::uint32_t last = 0;          // catalogue numbers; first > last for no range
-  std::vector<std::size_t> forms;  // indices into the forms
-  std::size_t entries = 0;
-};
-
 void write_file(const fs::path& file, const std::string& text) {
   std::ofstream stream(file, std::ios::binary);
   stream << text;
@@ -301,104 +225,13 @@ void write_file(const fs::path& file, const std::string& text) {
   if (!stream) throw Failure{file.string() + ": could not be written"};
 }
 
-std::string page_text(const Page& page, const std::vector<Form>& forms, const Page* previous, const Page* following) {
-  std::ostringstream text;
-  text << "# " << page.title << "\n\n";
-  text << "[All generations](README.md)";
-  if (previous) text << " · previous: [" << previous->link_text << "](" << previous->file << ")";
-  if (following) text << " · next: [" << following->link_text << "](" << following->file << ")";
-  text << "\n\n";
-  text << grouped(page.entries) << " species, " << grouped(page.forms.size())
-       << (page.forms.size() == 1 ? " form" : " forms")
-       << ", each as `tintcast` shows it in the small size: the regular colouring on the left, the"
-          " shiny one on the right.";
-  if (!page.pick.empty()) text << " A random one of them: `" << page.pick << "`.";
-  text << "\n";
-  std::size_t entry = 0;
-  for (const std::size_t index : page.forms) {
-    const Form& form = forms[index];
-    if (form.number != entry) {
-      entry = form.number;
-      text << "\n## " << form.number << " " << form.name << "\n";
-    }
-    text << "\n" << (form.form == kRegularForm ? std::string("Regular form") : "Form **" + form.form + "**") << ": `"
-         << command_line(form, false) << "` · shiny: `" << command_line(form, true) << "`\n\n";
-    text << "![" << form.titles[0] << " | " << form.titles[1] << "](" << link_target("images/" + form.stem + ".png")
-         << ")\n";
-  }
-  return text.str();
-}
-
-std::string index_text(const std::vector<Page>& pages, const std::vector<Form>& forms, std::size_t entries) {
-  std::ostringstream text;
-  text << "# Gallery\n\n"
-       << "Every picture `tintcast` shows: all " << grouped(entries) << " species with all their "
-       << grouped(forms.size())
-       << " forms, each in its regular colouring (left) and its shiny one (right), with the command"
-          " that shows it.\n\n"
-       << "The pictures are the small size, the one `tintcast` shows without `-b`: one character a"
-          " pixel wide and half a line high. `-b` shows the same pixels twice as wide and high (two"
-          " characters a pixel), so it would tell nothing more here.\n\n"
-       << "Each picture is `build/tintcast`'s own output, read back cell by cell from a terminal"
-          " emulator (libvterm) and drawn with every pixel a " << kScale << "×" << kScale
-       << " square on the dark background of a terminal; the title line the program prints above"
-          " a picture is the picture's alternative text. `scripts/gallery` makes this directory"
-          " again, and a test fails when it is not what the current build shows.\n\n"
-       << "| Page | Species | Forms | Random pick |\n|---|---:|---:|---|\n";
-  for (const Page& page : pages) {
-    text << "| [" << page.link_text << "](" << page.file << ") | " << grouped(page.entries) << " | "
-         << grouped(page.forms.size()) << " | " << (page.pick.empty() ? std::string("—") : "`" + page.pick + "`")
-         << " |\n";
-  }
-  return text.str();
-}
-
-void write_pages(const Options& options, const DataDirectory& source, const std::vector<Form>& forms) {
-  std::vector<Page> pages;
-  for (const Generation& generation : source.generations) {
-    Page page;
-    page.file = "generation-" + generation.key + ".md";
-    page.title = "Generation " + generation.key + (generation.label.empty() ? "" : ": " + generation.label);
-    page.link_text = "Generation " + generation.key + (generation.label.empty() ? "" : " (" + generation.label + ")");
-    page.pick = "tintcast -r " + generation.key;
-    page.first = generation.first;
-    page.last = generation.last;
-    pages.push_back(page);
-  }
-  // The pages of the generations in catalogue order, each entry outside every generation on a
-  // page after them.
-  std::sort(pages.begin(), pages.end(), [](const Page& a, const Page& b) { return a.first < b.first; });
-  Page rest;
-  rest.file = "by-name-only.md";
-  rest.title = "Shown only by name";
-  rest.link_text = "Shown only by name";
-  rest.first = 1;
-  rest.last = 0;
-  for (std::size_t i = 0; i < forms.size(); ++i) {
-    const std::size_t number = forms[i].number;
-    Page* page = &rest;
-    for (Page& candidate : pages) {
-      if (number >= candidate.first && number <= candidate.last) page = &candidate;
-    }
-    if (page->forms.empty() || forms[page->forms.back()].number != number) ++page->entries;
-    page->forms.push_back(i);
-  }
-  if (!rest.forms.empty()) pages.push_back(rest);
-  for (std::size_t i = 0; i < pages.size(); ++i) {
-    const Page* previous = i > 0 ? &pages[i - 1] : nullptr;
-    const Page* following = i + 1 < pages.size() ? &pages[i + 1] : nullptr;
-    write_file(options.out / pages[i].file, page_text(pages[i], forms, previous, following));
-  }
-  write_file(options.out / "README.md", index_text(pages, forms, source.entries.size()));
-}
-
 int run_gallery(const Options& options) {
   const DataDirectory source = read_data_directory(options.data);
-  std::vector<Form> forms;
+  std::vector<GalleryForm> forms;
   for (std::size_t i = 0; i < source.entries.size(); ++i) {
     const CatalogueEntry& entry = source.entries[i];
     for (const std::string& form : entry.forms) {
-      forms.push_back(Form{i + 1, entry.name, form, sprite_stem(entry.name, form), {}});
+      forms.push_back(GalleryForm{i + 1, entry.name, form, sprite_stem(entry.name, form), {}});
     }
   }
   std::error_code error;
@@ -407,7 +240,9 @@ int run_gallery(const Options& options) {
                   (error ? ": " + error.message() : std::string())};
   }
   make_pictures(options, forms);
-  write_pages(options, source, forms);
+  for (const GalleryPage& page : gallery_pages(source.generations, source.entries.size(), forms, kScale)) {
+    write_file(options.out / page.file, page.text);
+  }
   return 0;
 }
 
@@ -418,7 +253,7 @@ int main(int argc, char** argv) {
   std::optional<tintcast::Options> options = tintcast::parse_options(argc, argv);
   if (!options) {
     std::cerr << "gallery: bad command line\n" << tintcast::kUsage;
-    return 2;
+    return 1;
   }
   if (options->jobs == 0) options->jobs = std::max(1u, std::thread::hardware_concurrency());
   try {
