@@ -19,40 +19,22 @@ refuse() {
   exit 2
 }
 
-# preset_table [PRESET]: without PRESET, the configure presets of
-# CMakePresets.json that can be used (not hidden), one a line, in the file's
-# order; with it, the build directory of PRESET (through its "inherits").
-# Read here rather than from `cmake --list-presets`, since a first
-# scripts/setup checks the name before it installs CMake; the test of the
-# scripts' command lines holds the two lists equal.
-preset_table() {
-  awk -v want="${1:-}" -v root="$args_root" '
+# known_presets: the configure presets of CMakePresets.json that can be used
+# (not hidden), one a line, in the file's order. Read here rather than from
+# `cmake --list-presets`, since a first scripts/setup checks the name before
+# it installs CMake; the test of the scripts' command lines holds the two
+# lists equal. A preset's build directory, needed only once CMake is there,
+# is preset_binary_dir's, in presets.bash.
+known_presets() {
+  awk '
     function value(line) { sub(/^[^:]*: *"/, "", line); sub(/".*$/, "", line); return line }
     /"(buildPresets|testPresets|packagePresets|workflowPresets)"/ { section = 0 }
     /"configurePresets"/ { section = 1; next }
     !section { next }
     /"name" *:/ { name = value($0); order[++n] = name; next }
     /"hidden" *: *true/ { hidden[name] = 1 }
-    /"binaryDir" *:/ { dir[name] = value($0) }
-    /"inherits" *: *"/ { parent[name] = value($0) }
-    END {
-      if (want == "") {
-        for (i = 1; i <= n; i++) if (!hidden[order[i]]) print order[i]
-        exit
-      }
-      for (p = want; p != "" && !(p in dir); p = parent[p]) {}
-      if (p == "") exit 1
-      d = dir[p]
-      sub(/\$\{sourceDir\}/, root, d)
-      print d
-    }' "$args_root/CMakePresets.json"
+    END { for (i = 1; i <= n; i++) if (!hidden[order[i]]) print order[i] }' "$args_root/CMakePresets.json"
 }
-
-# known_presets: the presets, one a line.
-known_presets() { preset_table ""; }
-
-# preset_binary_dir PRESET: the preset's build directory.
-preset_binary_dir() { preset_table "$1"; }
 
 # configured_without_compiler BUILD_DIR: whether BUILD_DIR holds a CMake
 # cache but no compiler CMake found, or one that has gone since. A first
@@ -67,6 +49,8 @@ configured_without_compiler() {
     head -n 1 || true)
   [ -z "$compiler" ] || [ ! -x "$compiler" ]
 }
+
+source "$(dirname -- "${BASH_SOURCE[0]}")/presets.bash"
 
 # check_preset NAME: refuses a preset that CMakePresets.json does not define.
 check_preset() {
