@@ -25,3 +25,15 @@ add_test(NAME importer.embed_refusals
   COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/shell/check-embed-refusals ${TINTCAST_EMBED_FILE} $<TARGET_FILE:sprite-import>
           ${PROJECT_SOURCE_DIR})
 set_tests_properties(importer.embed_refusals PROPERTIES LABELS importer TIMEOUT 120)
+
+# A kill during the swap never splits a picture set: kills aimed at each rename and exchange of
+# the swap, then at every call that changes the file system; after each, --out holds one whole
+# set or is marked as a swap in progress (which embed refuses), and the next import completes it.
+# Again where --out lies in the lower layer of an overlay mount, which needs root (skipped else).
+foreach(where IN ITEMS plain overlay)
+  add_test(NAME importer.kills_never_split_a_set_${where}
+    COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/shell/check-importer-kills $<TARGET_FILE:sprite-import> ${TINTCAST_EMBED_FILE}
+            ${PROJECT_SOURCE_DIR} ${where})
+  set_tests_properties(importer.kills_never_split_a_set_${where} PROPERTIES LABELS "importer;slow" TIMEOUT 300
+                       SKIP_RETURN_CODE 77)
+endforeach()

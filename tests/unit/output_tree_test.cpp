@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "dataset/swap_state.hpp"
 #include "support/case_name.hpp"
 #include "support/import_area.hpp"
 
@@ -106,8 +107,18 @@ INSTANTIATE_TEST_SUITE_P(
                        write_text(dir / "swapping", "");
                      },
                      true},
-        // It may hold the only copy of the old tree.
-        LeftoverCase{"killed inside the swap",
+        // Killed before its swap began: the journal is not whole.
+        LeftoverCase{"killed while writing the swap journal",
+                     [](const fs::path& dir) {
+                       marked(dir);
+                       fs::create_directories(dir / "sprites" / "small");
+                       const std::string journal = swap_journal_text({1, 2});
+                       write_text(dir / kSwapJournalFile, journal.substr(0, journal.size() / 2));
+                     },
+                     true},
+        // An importer from before the swap journal, killed inside its swap: the directory may hold
+        // the only copy of the old tree.
+        LeftoverCase{"killed inside the swap of an importer before the journal",
                      [](const fs::path& dir) {
                        marked(dir);
                        write_text(dir / "swapping", "");

@@ -30,6 +30,7 @@
 #include "dataset/regular_file.hpp"
 #include "dataset/render.hpp"
 #include "dataset/sprite_tree.hpp"
+#include "dataset/swap_state.hpp"
 #include "sprite_path.hpp"
 #include "utf8.hpp"
 
@@ -327,6 +328,8 @@ int main(int argc, char** argv) {
     const fs::path catalogue = data / "catalogue.json";
     const fs::path generations = data / tintcast::kGenerationsFile;
     if (!fs::is_directory(data)) throw std::runtime_error(data.string() + ": not a directory");
+    // An import killed inside its swap may have left one set's catalogue beside another's sprites.
+    tintcast::check_no_unfinished_swap(data);
     if (!fs::is_regular_file(catalogue)) throw std::runtime_error(catalogue.string() + ": not a file");
     fs::create_directories(out_dir);
 

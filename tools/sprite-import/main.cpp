@@ -7,6 +7,7 @@
 #include <exception>
 #include <iostream>
 #include <new>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -36,7 +37,9 @@ int run(const std::vector<std::string_view>& args) {
     const ImportSource source = options.pokesprite ? read_pokesprite(*options.pokesprite)
                                                    : read_user_catalogue(*options.catalogue, *options.pictures);
     check_entries(source);
-    write_output_tree(source, *options.out);
+    if (const std::optional<DataError> note = write_output_tree(source, *options.out)) {
+      std::cerr << "sprite-import: " << note->file << ": " << note->what << "\n";
+    }
   } catch (const DataError& error) {
     std::cerr << "sprite-import: " << error.file << ": " << error.what << "\n";
     return 1;

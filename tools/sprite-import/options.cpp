@@ -53,9 +53,12 @@ const std::string_view kImportHelp =
     "Anything else is refused, so that no file of yours is ever overwritten or removed.\n"
     "Interrupted by INT, TERM or HUP, the import removes what it made and ends by the signal. A\n"
     "temporary directory that a killed run left is removed by the next run into the same\n"
-    "DATA_DIR, unless the run was killed while swapping the new data in: that one may hold the\n"
-    "only copy of the old sprites, and is left for you to look at. One import runs at a time\n"
-    "per DATA_DIR: another started while one is writing there is refused and changes nothing.\n";
+    "DATA_DIR. A run killed while it swapped the new files in leaves a journal there, which the\n"
+    "next run reads to finish that swap before anything else, so DATA_DIR holds one whole set\n"
+    "again; until then the build refuses DATA_DIR. When the new set is in place but the old one\n"
+    "could not be removed, the import says where it was left and ends with status 0. One\n"
+    "import runs at a time per DATA_DIR: another started while one is writing there is refused\n"
+    "and changes nothing.\n";
 
 ImportOptions parse_import_options(const std::vector<std::string_view>& args) {
   ImportOptions options;

@@ -1,6 +1,7 @@
 // The output transaction: the data tree is rendered into a staging directory inside --out, and
 // the old catalogue.json, generations.json and sprites/ are replaced only after every picture has
-// been written, so a failed import leaves the output directory as it was.
+// been written (by the swap, which a kill cannot split), so a failed import leaves the output
+// directory as it was.
 #include "sprite-import/output_tree.hpp"
 
 #include <fcntl.h>
@@ -19,9 +20,11 @@
 #include "dataset/catalogue_file.hpp"
 #include "dataset/data_error.hpp"
 #include "dataset/generations.hpp"
+#include "dataset/swap_state.hpp"
 #include "sprite-import/data_tree.hpp"
 #include "sprite-import/interrupt.hpp"
 #include "sprite-import/ownership.hpp"
+#include "sprite-import/swap.hpp"
 #include "sprite-import/write_file.hpp"
 
 namespace tintcast {
@@ -30,26 +33,42 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// What names a staging directory, made by mkdtemp from kStagingPrefix and six characters.
-constexpr std::string_view kStagingPrefix = ".sprite-import-";
-constexpr std::size_t kStagingNameSize = kStagingPrefix.size() + 6;
-
 // The file inside a staging directory that tells it is the importer's: it holds kStagingMark,
 // written only once its maker holds a lock on it, which lasts as long as its maker runs.
 constexpr const char* kStagingMarkFile = "sprite-import.lock";
 constexpr std::string_view kStagingMark = "staging directory of a sprite-import run; removed when the run ends\n";
 
-// The file a run puts in its staging directory while it swaps the new output in. A run killed
-// then may have left the only copy of the old tree in its staging directory, so the sweep keeps
-// such a directory for the user to look at, unless its catalogue.json is gone: that goes in
-// last, so the swap was complete and the directory holds nothing but the old output.
-constexpr const char* kSwappingFile = "swapping";
+// The marker that importers before the swap journal put in their staging directory while they
+// swapped. Such a run, killed then, may have left the only copy of the old tree in its staging
+// directory in a state no journal describes, so the sweep keeps that directory for the user to
+// look at, unless its catalogue.json is gone: that went in last, so the swap was complete and
+// the directory holds nothing but the old output.
+constexpr const char* kLegacySwappingFile = "swapping";
 
-// Whether the staging directory is one whose run was killed inside the swap.
+// Whether the staging directory is one whose run, of an importer before the journal, was killed
+// inside the swap.
 bool died_while_swapping(const fs::path& dir) {
   struct stat status {};
-  if (::lstat((dir / kSwappingFile).c_str(), &status) != 0 && errno == ENOENT) return false;
+  if (::lstat((dir / kLegacySwappingFile).c_str(), &status) != 0 && errno == ENOENT) return false;
   return ::lstat((dir / kCatalogueFile).c_str(), &status) == 0 || errno != ENOENT;
+}
+
+// Removes a staging directory and all in it, the mark last: a run killed during the removal
+// (which takes a while for a large old tree) leaves a directory that still bears the mark, and
+// so is swept by the next run. The error, if any.
+std::error_code remove_staging(const fs::path& dir) {
+  std::vector<std::string> names;
+  std::error_code error;
+  for (fs::directory_iterator it(dir, error), end; !error && it != end; it.increment(error)) {
+    if (it->path().filename() != kStagingMarkFile) names.push_back(it->path().filename().string());
+  }
+  if (error) return error;
+  for (const std::string& name : names) {
+    if ((error = remove_tree(dir / name))) return error;
+  }
+  if ((error = remove_tree(dir / kStagingMarkFile))) return error;
+  if (::rmdir(dir.c_str()) != 0) error.assign(errno, std::generic_category());
+  return error;
 }
 
 // A staging directory inside the output directory: made with its mark, locked for the length of
@@ -79,27 +98,31 @@ struct StagingDir {
       fail(mark, std::string("cannot write: ") + std::strerror(error));
     }
   }
-  ~StagingDir() { remove(); }
-
-  // Removes the directory and all in it, the mark last: a run killed during the removal (which
-  // takes a while for a large old tree) leaves a directory that still bears the mark, and so is
-  // swept by the next run. The error, if any.
-  std::error_code remove() {
-    std::error_code error;
-    if (!path.empty()) {
-      for (fs::directory_iterator it(path, error), end; !error && it != end; it.increment(error)) {
-        if (it->path().filename() != kStagingMarkFile) fs::remove_all(it->path(), error);
-        if (error) break;
-      }
-      if (!error && ::unlink((path / kStagingMarkFile).c_str()) != 0 && errno != ENOENT) {
-        error.assign(errno, std::generic_category());
-      }
-      if (!error && ::rmdir(path.c_str()) != 0) error.assign(errno, std::generic_category());
+  ~StagingDir() {
+    try {
+      remove();
+    } catch (...) {
+      // Out of memory for the names: the directory bears the mark, and the next run sweeps it.
     }
-    if (!error) path.clear();
+  }
+
+  // Removes the directory and all in it. The lock goes first, which frees a descriptor for the
+  // removal under a tight limit on open files; the lock on --out still keeps every other run out.
+  // The error, if any.
+  std::error_code remove() {
     if (lock_fd >= 0) ::close(lock_fd);
     lock_fd = -1;
+    std::error_code error;
+    if (!path.empty()) error = remove_staging(path);
+    if (!error) path.clear();
     return error;
+  }
+
+  // Leaves the directory where it is when the run ends, for the next run to finish.
+  void keep() {
+    if (lock_fd >= 0) ::close(lock_fd);
+    lock_fd = -1;
+    path.clear();
   }
 };
 
@@ -130,20 +153,42 @@ bool is_left_by_a_killed_run(const fs::path& dir) {
   return mark == kStagingMark || (names.size() == 1 && kStagingMark.starts_with(mark));
 }
 
-// Removes the staging directories that earlier runs left in out_dir when they were killed: only
-// those that belong to this user and were left by a killed run of the importer (see
-// is_left_by_a_killed_run), and that did not die inside the swap. What cannot be removed is left;
-// it takes nothing from this run.
-void sweep_stale_staging(const fs::path& out_dir) {
+// The staging directories that earlier runs left in out_dir when they were killed: only those
+// that belong to this user and were left by a killed run of the importer (see
+// is_left_by_a_killed_run).
+std::vector<fs::path> stale_staging(const fs::path& out_dir) {
+  std::vector<fs::path> stale;
   std::error_code error;
   for (fs::directory_iterator it(out_dir, error), end; !error && it != end; it.increment(error)) {
-    const std::string name = it->path().filename().string();
-    if (name.size() != kStagingNameSize || !name.starts_with(kStagingPrefix)) continue;
+    if (!is_staging_name(it->path().filename().string())) continue;
     struct stat status {};
     if (::lstat(it->path().c_str(), &status) != 0 || !S_ISDIR(status.st_mode) || status.st_uid != ::geteuid()) continue;
-    if (died_while_swapping(it->path())) continue;
-    std::error_code ignored;
-    if (is_left_by_a_killed_run(it->path())) fs::remove_all(it->path(), ignored);
+    if (died_while_swapping(it->path()) || !is_left_by_a_killed_run(it->path())) continue;
+    stale.push_back(it->path());
+  }
+  return stale;
+}
+
+// Finishes each swap that a killed run left unfinished in out_dir, so that out_dir holds one set
+// again; a swap that cannot be finished ends this run too.
+void finish_unfinished_swaps(const fs::path& out_dir) {
+  for (const fs::path& dir : stale_staging(out_dir)) {
+    const std::optional<SwapJournal> journal = read_swap_journal(dir);
+    if (!journal) continue;
+    try {
+      finish_swap(dir, out_dir, *journal);
+    } catch (const UnfinishedSwap& swap) {
+      fail(swap.file, swap.what + "; an import killed while it swapped its picture set in left " + dir.string() +
+                          ", and it could not be finished");
+    }
+  }
+}
+
+// Removes the staging directories that killed runs left in out_dir, their swaps finished. What
+// cannot be removed is left; it takes nothing from this run.
+void sweep_stale_staging(const fs::path& out_dir) {
+  for (const fs::path& dir : stale_staging(out_dir)) {
+    if (!read_swap_journal(dir)) remove_staging(dir);
   }
 }
 
@@ -189,6 +234,13 @@ struct CreatedDirs {
   }
 };
 
+// Whether an error is one of the moment (a limit on descriptors or memory), which the next run
+// is not likely to meet again.
+bool transient(const std::error_code& error) {
+  return error == std::errc::too_many_files_open || error == std::errc::too_many_files_open_in_system ||
+         error == std::errc::not_enough_memory || error == std::errc::interrupted;
+}
+
 // Makes out_dir and whichever of its parents are missing, as mkdir -p does, and says which.
 CreatedDirs make_out_dir(const fs::path& out_dir) {
   std::vector<fs::path> missing;
@@ -215,101 +267,47 @@ CreatedDirs make_out_dir(const fs::path& out_dir) {
   return created;
 }
 
-// Puts the staged sprites/, generations.json and catalogue.json in place of the old ones. The sprite tree is
-// swapped in one step where the file system allows it, so it is never missing or half written.
-void replace_outputs(const fs::path& staged, const fs::path& out_dir) {
-  const fs::path new_sprites = staged / "sprites";
-  const fs::path sprites = out_dir / "sprites";
-  const fs::path old_sprites = staged / "old-sprites";
-  const fs::file_type current = fs::symlink_status(sprites).type();
-  bool swapped = false;   // the old tree now sits at new_sprites
-  bool moved_old = false; // the old tree now sits at old_sprites
-  if (current == fs::file_type::directory) {
-    if (::renameat2(AT_FDCWD, new_sprites.c_str(), AT_FDCWD, sprites.c_str(), RENAME_EXCHANGE) == 0) {
-      swapped = true;
-    } else if (errno == EINVAL || errno == ENOSYS) {
-      if (std::rename(sprites.c_str(), old_sprites.c_str()) != 0) {
-        fail(sprites, std::string("cannot move the old sprites aside: ") + std::strerror(errno));
-      }
-      moved_old = true;
-    } else {
-      fail(sprites, std::string("cannot replace: ") + std::strerror(errno));
-    }
-  } else if (current != fs::file_type::not_found) {
-    fail(sprites, "exists and is not a directory");
-  }
-  if (!swapped && std::rename(new_sprites.c_str(), sprites.c_str()) != 0) {
-    const int error = errno;
-    if (moved_old) std::rename(old_sprites.c_str(), sprites.c_str());
-    fail(sprites, std::string("cannot replace: ") + std::strerror(error));
-  }
-  // Puts the old tree back so that the catalogue, the generations and the sprites still belong
-  // together.
-  const auto put_sprites_back = [&] {
-    if (swapped) {
-      ::renameat2(AT_FDCWD, new_sprites.c_str(), AT_FDCWD, sprites.c_str(), RENAME_EXCHANGE);
-    } else {
-      std::rename(sprites.c_str(), new_sprites.c_str());
-      if (moved_old) std::rename(old_sprites.c_str(), sprites.c_str());
-    }
-  };
-  // The generation table goes in before the catalogue, its old copy kept aside so that a failed
-  // catalogue rename can put it back.
-  const fs::path generations = out_dir / kGenerationsFile;
-  const fs::path old_generations = staged / "old-generations.json";
-  const bool had_generations = fs::symlink_status(generations).type() != fs::file_type::not_found;
-  const auto put_generations_back = [&] {
-    if (had_generations) {
-      std::rename(old_generations.c_str(), generations.c_str());
-    } else {
-      std::remove(generations.c_str());
-    }
-  };
-  if ((had_generations && std::rename(generations.c_str(), old_generations.c_str()) != 0) ||
-      std::rename((staged / kGenerationsFile).c_str(), generations.c_str()) != 0) {
-    const int error = errno;
-    put_generations_back();
-    put_sprites_back();
-    fail(generations, std::string("cannot replace: ") + std::strerror(error));
-  }
-  const fs::path catalogue = out_dir / kCatalogueFile;
-  if (std::rename((staged / kCatalogueFile).c_str(), catalogue.c_str()) != 0) {
-    const int error = errno;
-    put_generations_back();
-    put_sprites_back();
-    fail(catalogue, std::string("cannot replace: ") + std::strerror(error));
-  }
-}
-
 }  // namespace
 
-void write_output_tree(const ImportSource& source, const fs::path& out_dir) {
+std::optional<DataError> write_output_tree(const ImportSource& source, const fs::path& out_dir) {
   const InterruptGuard guard;
   const CreatedDirs created = make_out_dir(out_dir);
   // Held until the run ends, after a failed run has removed the directories it made. A run
   // refused here leaves them: the run that holds the lock is at work in them.
   const OutDirLock lock(out_dir);
+  std::optional<DataError> note;
   try {
+    // A swap that a killed run left is finished before out_dir is looked at: until then it may
+    // hold the catalogue of one set beside the sprites of another.
+    finish_unfinished_swaps(out_dir);
     check_own_output(out_dir);
     sweep_stale_staging(out_dir);
     StagingDir staged(out_dir);
     write_data_tree(source, staged.path);
     stop_if_interrupted();
     // From here on a signal no longer stops the run: it completes, then ends by the signal.
-    const fs::path swapping = staged.path / kSwappingFile;
-    write_file(swapping, "");
-    replace_outputs(staged.path, out_dir);
-    ::unlink(swapping.c_str());
+    try {
+      swap_in(staged.path, out_dir);
+    } catch (const UnfinishedSwap& swap) {
+      staged.keep();
+      fail(swap.file, swap.what + "; the swap of the new set into " + out_dir.string() +
+                          " is unfinished, and the next import there finishes it");
+    }
     const fs::path old_tree = staged.path;
     if (const std::error_code error = staged.remove()) {
-      fail(old_tree, "the new catalogue.json and sprites/ are in place, but the old sprites left here could not be "
-                     "removed: " + error.message());
+      // The new set is in place, which is what was asked; the old one is only in the way.
+      note = DataError{old_tree.string(), "the new catalogue.json and sprites/ are in place, but the old sprites left "
+                                          "here could not be removed (" + error.message() + "); " +
+                                              (transient(error) ? "the next import into " + out_dir.string() +
+                                                                      " removes them"
+                                                                : "remove the directory by hand")};
     }
   } catch (...) {
     created.remove();
     throw;
   }
   if (caught_signal() != 0) throw Interrupted{caught_signal(), true};
+  return note;
 }
 
 }  // namespace tintcast

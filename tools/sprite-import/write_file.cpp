@@ -2,13 +2,16 @@
 // device" reaches the user with the path it concerns.
 #include "sprite-import/write_file.hpp"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "dataset/data_error.hpp"
 
@@ -36,6 +39,38 @@ void make_directory(const fs::path& dir) {
   std::error_code error;
   fs::create_directories(dir, error);
   if (error) fail(dir, "cannot create the directory: " + error.message());
+}
+
+std::error_code remove_tree(const fs::path& path) {
+  const auto last_error = [] { return std::error_code(errno, std::generic_category()); };
+  struct stat status {};
+  if (::lstat(path.c_str(), &status) != 0) return errno == ENOENT ? std::error_code() : last_error();
+  if (!S_ISDIR(status.st_mode)) return ::unlink(path.c_str()) == 0 || errno == ENOENT ? std::error_code() : last_error();
+  // The names are read, and the directory closed, before any of them is removed.
+  std::vector<std::string> names;
+  {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return last_error();
+    DIR* dir = ::fdopendir(fd);
+    if (dir == nullptr) {
+      const std::error_code error = last_error();
+      ::close(fd);
+      return error;
+    }
+    errno = 0;
+    while (const dirent* entry = ::readdir(dir)) {
+      const std::string_view name = entry->d_name;
+      if (name != "." && name != "..") names.emplace_back(name);
+      errno = 0;
+    }
+    const std::error_code error = errno != 0 ? last_error() : std::error_code();
+    ::closedir(dir);
+    if (error) return error;
+  }
+  for (const std::string& name : names) {
+    if (const std::error_code error = remove_tree(path / name)) return error;
+  }
+  return ::rmdir(path.c_str()) == 0 ? std::error_code() : last_error();
 }
 
 }  // namespace tintcast
