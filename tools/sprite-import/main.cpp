@@ -3,7 +3,10 @@
 // The catalogue and generation table are read and checked in full (sources) before anything is
 // written; the pictures are then read one by one as they are rendered into a staging directory,
 // which replaces the old output only once all are written (output_tree).
+#include <unistd.h>
+
 #include <csignal>
+#include <cstdlib>
 #include <exception>
 #include <iostream>
 #include <new>
@@ -60,13 +63,35 @@ int run(const std::vector<std::string_view>& args) {
   return 0;
 }
 
+// Written with write(2), which needs no memory, for when there is none.
+[[noreturn]] void say_out_of_memory() {
+  constexpr std::string_view kMessage = "sprite-import: out of memory\n";
+  [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, kMessage.data(), kMessage.size());
+  std::_Exit(1);
+}
+
+// With memory this short, a throw finds no room even for its std::bad_alloc, and the runtime
+// ends the run here with no exception in flight; that is running out of memory too. Anything
+// else that reaches here is a fault of the importer's own, still said and ended with status 1.
+[[noreturn]] void on_terminate() noexcept {
+  if (!std::current_exception()) say_out_of_memory();
+  constexpr std::string_view kMessage = "sprite-import: internal error: an exception escaped\n";
+  [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, kMessage.data(), kMessage.size());
+  std::_Exit(1);
+}
+
 }  // namespace
 }  // namespace tintcast
 
 int main(int argc, char** argv) {
+  std::set_terminate(tintcast::on_terminate);
   // A write beyond the file size limit then fails with EFBIG, which the import reports with the
   // file and cleans up after, instead of ending by the signal with its staging directory left.
   std::signal(SIGXFSZ, SIG_IGN);
-  const std::vector<std::string_view> args(argv + 1, argv + argc);
-  return tintcast::run(args);
+  try {
+    const std::vector<std::string_view> args(argv + 1, argv + argc);
+    return tintcast::run(args);
+  } catch (const std::bad_alloc&) {
+    tintcast::say_out_of_memory();
+  }
 }

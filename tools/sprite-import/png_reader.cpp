@@ -11,6 +11,7 @@
 #include <array>
 #include <csetjmp>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -28,6 +29,7 @@ struct ReadState {
   std::size_t size = 0;
   std::size_t position = 0;
   bool ran_out = false;
+  bool out_of_memory = false;  // an allocation of libpng's (or zlib's, through libpng) failed
   char message[256] = {};
 };
 
@@ -60,6 +62,16 @@ struct Layout {
 // Warnings (an odd colour profile, say) do not stop a picture from being read, and would only
 // clutter the importer's output.
 void on_warning(png_structp, png_const_charp) {}
+
+// libpng's allocations, through malloc as by default, but each failure recorded: libpng reports
+// one as an error like any other ("Out of memory"), which is not damage in the picture.
+png_voidp on_malloc(png_structp png, png_alloc_size_t size) {
+  void* block = std::malloc(size);
+  if (block == nullptr) static_cast<ReadState*>(png_get_mem_ptr(png))->out_of_memory = true;
+  return block;
+}
+
+void on_free(png_structp, png_voidp block) { std::free(block); }
 
 void on_read(png_structp png, png_bytep out, std::size_t count) {
   auto* state = static_cast<ReadState*>(png_get_io_ptr(png));
@@ -131,7 +143,7 @@ struct PngHandle {
   PngHandle(const PngHandle&) = delete;
   PngHandle& operator=(const PngHandle&) = delete;
   explicit PngHandle(ReadState* state) {
-    png = png_create_read_struct(PNG_LIBPNG_VER_STRING, state, on_error, on_warning);
+    png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, state, on_error, on_warning, state, on_malloc, on_free);
     if (png != nullptr) info = png_create_info_struct(png);
   }
   ~PngHandle() {
@@ -201,6 +213,7 @@ void check_chunk_lengths(std::span<const unsigned char> bytes, const std::filesy
 }
 
 [[noreturn]] void throw_libpng_error(const ReadState& state, const std::filesystem::path& file) {
+  if (state.out_of_memory) fail(file, "out of memory while reading the picture");
   if (state.ran_out) fail(file, "truncated PNG: the file ends before the picture is complete");
   fail(file, std::string("damaged PNG: ") + state.message);
 }
@@ -221,7 +234,9 @@ Grid read_png_bytes(std::span<const unsigned char> bytes, const std::filesystem:
   state.data = bytes.data();
   state.size = bytes.size();
   PngHandle handle(&state);
-  if (handle.png == nullptr || handle.info == nullptr) fail(file, "libpng could not be set up (out of memory?)");
+  if (handle.png == nullptr || handle.info == nullptr) {
+    fail(file, state.out_of_memory ? "out of memory while reading the picture" : "libpng could not be set up");
+  }
   png_set_read_fn(handle.png, &state, on_read);
   png_set_user_limits(handle.png, max_side, max_side);
   png_set_chunk_malloc_max(handle.png, kMaxChunkBytes);
