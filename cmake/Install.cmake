@@ -91,17 +91,25 @@ install(FILES ${TINTCAST_COMPLETIONS_DIR}/tintcast.fish
 # Our licence, and that of the pictures compiled in: the data directory's
 # own notice (LICENSE* beside its catalogue; the built-in data's is
 # LICENSE-pokesprite), or, for a set that carries none, a plain statement
-# that the pictures are the builder's own.
+# that the pictures are the builder's own. Looked for when the install runs,
+# so a notice added to the data directory later is installed without a
+# configure (and a build with nothing changed stays one that does nothing).
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
-file(GLOB tintcast_pictures_licences LIST_DIRECTORIES false CONFIGURE_DEPENDS "${TINTCAST_DATA_DIR}/LICENSE*")
-if(NOT tintcast_pictures_licences)
-  set(tintcast_pictures_licences "${CMAKE_CURRENT_BINARY_DIR}/install-doc/LICENSE-pictures")
-  file(WRITE "${tintcast_pictures_licences}"
+set(tintcast_no_notice "${CMAKE_CURRENT_BINARY_DIR}/install-doc/LICENSE-pictures")
+file(WRITE "${tintcast_no_notice}"
 "The pictures compiled into this tintcast are a picture set of its builder's own,
 imported with tintcast's sprite-import in place of the pictures tintcast comes
 with. The data directory it was built from held no licence notice (no
 LICENSE* file beside its catalogue.json), so none is given here: ask whoever
 built it under what terms the pictures may be passed on.
 ")
+install(CODE "set(tintcast_data_dir \"${TINTCAST_DATA_DIR}\")
+set(tintcast_no_notice \"${tintcast_no_notice}\")")
+install(CODE [[
+file(GLOB notices LIST_DIRECTORIES false "${tintcast_data_dir}/LICENSE*")
+if(NOT notices)
+  set(notices "${tintcast_no_notice}")
 endif()
-install(FILES ${tintcast_pictures_licences} DESTINATION ${CMAKE_INSTALL_DOCDIR})
+file(INSTALL ${notices} DESTINATION "${tintcast_docdir}"
+     FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+]])
