@@ -43,3 +43,15 @@ foreach(shell bash zsh fish)
   set_tests_properties(completion.extra_arguments.${shell} PROPERTIES
                        FIXTURES_REQUIRED extra_completions SKIP_RETURN_CODE 77 TIMEOUT 600 LABELS shell)
 endforeach()
+
+# The writer the build runs (the build machine's copy in a cross build): what
+# it writes, and what it refuses with status 1.
+if(TARGET write-completions)
+  set(tintcast_write_completions_file $<TARGET_FILE:write-completions>)
+else()
+  set(tintcast_write_completions_file ${TINTCAST_WRITE_COMPLETIONS})
+endif()
+add_test(NAME completion.writer_writes_and_refuses
+         COMMAND bash ${PROJECT_SOURCE_DIR}/tests/shell/check-write-completions
+                 ${tintcast_write_completions_file} ${PROJECT_SOURCE_DIR})
+set_tests_properties(completion.writer_writes_and_refuses PROPERTIES LABELS shell)
