@@ -90,12 +90,15 @@ for args_word in "$@"; do
   esac
 done
 # A preset from the environment, the default of --preset, and an option
-# whose value is a preset, as the usage line names it.
+# whose value is a preset, as the usage line names it (bench's --with may
+# name an executable by its path instead).
 [[ -z ${TINTCAST_PRESET:-} || $args_usage != *--preset* ]] || check_preset "$TINTCAST_PRESET"
 args_previous=
 for args_word in "$@"; do
   case $args_previous in
-    --preset | --with | --reference) [[ $args_usage != *"$args_previous "* ]] || check_preset "$args_word" ;;
+    --with) [[ $args_usage != *"--with "* || $args_usage == *"PRESET|PATH"* && $args_word == */* ]] ||
+      check_preset "$args_word" ;;
+    --preset | --reference) [[ $args_usage != *"$args_previous "* ]] || check_preset "$args_word" ;;
   esac
   args_previous=$args_word
 done
