@@ -59,8 +59,9 @@ std::string fish_quoted(std::string_view text) {
   return out + "'";
 }
 
-// `text` as it may stand in a part of an _arguments spec: zsh ends an explanation at "]" and a
-// message at ":", and takes a backslash as the escape of the character after it.
+// `text` as it may stand in a part of one of _arguments' argument descriptions: zsh ends an
+// explanation at "]" and a message at ":", and takes a backslash as the escape of the character
+// after it.
 std::string zsh_spec_escaped(std::string_view text) {
   std::string out;
   for (const char c : text) {
