@@ -362,9 +362,10 @@ int main(int argc, char** argv) {
       // parse_catalogue reads the text where it lies, up to this NUL.
       << "  .byte 0\n"
       // The pictures start on their own page, so showing one sprite touches
-      // only the pages of that sprite; and in a section of their own, which
-      // the link may place after all other read-only data, so that what every
-      // run reads is not the whole picture set apart.
+      // only the pages of that sprite; and in a section of their own, not
+      // .rodata, so the link keeps them out of the read-only data every run
+      // reads (lld puts the section after .rodata as a whole) instead of
+      // spreading that data across the picture set.
       << "  .section .tintcast_sprites,\"a\",%progbits\n"
       << "  .globl tintcast_sprite_blob\n  .type tintcast_sprite_blob, %object\n"
       << "  .p2align 12\ntintcast_sprite_blob:\n";
