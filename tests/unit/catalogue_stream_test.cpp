@@ -305,12 +305,18 @@ TEST(CatalogueArena, BuiltinTreeFitsTheBlockWhole) {
   EXPECT_EQ(builtin->allocator.Capacity(), unused_capacity);
   EXPECT_EQ(builtin_catalogue_values(), value_count(builtin->root()));  // as the build counted them
   EXPECT_EQ(CatalogueArena::block_size(), catalogue_block_size(builtin_catalogue_values()));
-  EXPECT_EQ(CatalogueArena::block_size(), 120u * 1024);
+  // Where a value takes 16 bytes (RapidJSON packs a pointer into 48 bits on
+  // x86-64; 32-bit targets), the built-in data keeps the block it has always
+  // had. On arm64 a value takes 24 bytes, and the block grows to hold the
+  // tree, which the capacity check above shows.
+  if constexpr (sizeof(JsonValue) == 16) {
+    EXPECT_EQ(CatalogueArena::block_size(), 120u * 1024);
+  }
 }
 
 struct BlockCase {
   const char* name;
-  std::size_t values;
+  std::size_t value_bytes;  // the tree's values at 16 bytes each; as many values of this target's size
   std::size_t block;
 };
 
@@ -319,16 +325,16 @@ class CatalogueBlockSize : public ::testing::TestWithParam<BlockCase> {};
 // Whole pages, at least 120 KiB, and room for every value of a tree of that
 // many beside the pool's header.
 TEST_P(CatalogueBlockSize, IsWholePagesWithRoomForEveryValue) {
-  ASSERT_EQ(sizeof(JsonValue), 16u);  // the sizes below count 16 bytes a value
-  EXPECT_EQ(catalogue_block_size(GetParam().values), GetParam().block);
+  EXPECT_EQ(catalogue_block_size(GetParam().value_bytes / sizeof(JsonValue)), GetParam().block);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Values, CatalogueBlockSize,
-    ::testing::Values(BlockCase{"NoValue", 0, 120 * 1024}, BlockCase{"AsManyAsTheBuiltinCatalogue", 5855, 120 * 1024},
-                      BlockCase{"TheMostA120KiBBlockHolds", 7424, 120 * 1024},
-                      BlockCase{"OneMore", 7425, 31 * 4096},
-                      BlockCase{"SixteenTimesTheBuiltinCatalogue", 93665, 367 * 4096}),
+    ::testing::Values(BlockCase{"NoValue", 0, 120 * 1024},
+                      BlockCase{"AsManyAsTheBuiltinCatalogue", 5855 * 16, 120 * 1024},
+                      BlockCase{"TheMostA120KiBBlockHolds", 7424 * 16, 120 * 1024},
+                      BlockCase{"OneMore", 7424 * 16 + sizeof(JsonValue), 31 * 4096},
+                      BlockCase{"SixteenTimesTheBuiltinCatalogue", 93665 * 16, 367 * 4096}),
     [](const auto& param_info) { return std::string(param_info.param.name); });
 
 std::string repeated(std::string_view element, int times) {
