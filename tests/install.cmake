@@ -19,7 +19,12 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND TINTCAST_STATIC)
   add_test(NAME install.debian_package
            COMMAND bash ${PROJECT_SOURCE_DIR}/tests/shell/check-package ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR} ${PROJECT_VERSION}
                    ${TINTCAST_DEBIAN_ARCH})
-  set_tests_properties(install.debian_package PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 900 LABELS "install;slow")
+  # The package checked is the one the release tests make (tests/release.cmake),
+  # so that the suite builds it once; their second run shows the same bytes
+  # come under umask 077.
+  set_tests_properties(install.debian_package PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 900 LABELS "install;slow"
+                       FIXTURES_REQUIRED tintcast_release
+                       ENVIRONMENT "TINTCAST_RELEASE_DIR=${CMAKE_CURRENT_BINARY_DIR}/release")
   # A package of a picture set of one's own says what it holds; the same
   # rules on every architecture, so natively only.
   if(NOT CMAKE_CROSSCOMPILING)
