@@ -33,22 +33,52 @@ deb_export_tree() {
   fi
 }
 
-# deb_build SOURCE_DIR WORK_DIR OUT_DIR [HOST_ARCH [DATA_DIR]]: builds the
-# binary package from a copy of SOURCE_DIR made in WORK_DIR (emptied first),
-# for HOST_ARCH (a cross build when it is not this machine's), over DATA_DIR
-# (the built-in data/ when empty or that same directory), moves the .deb into
-# OUT_DIR and prints its path. dpkg-buildpackage's output goes to
+# deb_build SOURCE_DIR WORK_DIR OUT_DIR [HOST_ARCH [DATA_DIR [keep]]]: builds
+# the binary package from a copy of SOURCE_DIR made in WORK_DIR (emptied
+# first), for HOST_ARCH (a cross build when it is not this machine's), over
+# DATA_DIR (the built-in data/ when empty or that same directory), moves the
+# .deb into OUT_DIR and prints its path. dpkg-buildpackage's output goes to
 # WORK_DIR/build.log, and its last lines to stderr when it fails; the copy
-# is removed once the package is made.
+# is removed once the package is made, unless the last argument is "keep",
+# which leaves it for deb_build_again.
 deb_build() {
-  local src=$1 work=$2 out=$3 host=${4:-} data=${5:-} native version tree epoch
+  local src=$1 work=$2 keep=${6:-} tree
+  tree=$work/tintcast-$(dpkg-parsechangelog -l "$src/debian/changelog" -S Version)
+  rm -rf "$work"
+  deb_export_tree "$src" "$tree" || { echo "package: copying the source tree failed" >&2; return 1; }
+  deb_buildpackage "$src" "$tree" "$3" "${4:-}" "${5:-}" || return 1
+  # The copy and its build tree take a few hundred megabytes; the log stays.
+  [ "$keep" = keep ] || rm -rf "$tree"
+}
+
+# deb_build_again SOURCE_DIR WORK_DIR OUT_DIR [HOST_ARCH [DATA_DIR]]: as
+# deb_build, in the copy that `deb_build ... keep` left in WORK_DIR, without
+# cleaning it (dpkg-buildpackage -nc), as one rebuilds a package over another
+# set: the build directory there is configured again over DATA_DIR and builds
+# only what the data change (embedding, the link, the completions). dh marks
+# a finished build with debian/debhelper-build-stamp and skips the configure
+# and build steps while it is there, which would package the other set's
+# program, so the mark goes first. The copy is not made again (a change to
+# SOURCE_DIR since is not in it), and it stays.
+deb_build_again() {
+  local src=$1 work=$2 tree
+  tree=$work/tintcast-$(dpkg-parsechangelog -l "$src/debian/changelog" -S Version)
+  [ -d "$tree/debian" ] || { echo "package: no copy of the source tree in $work to build again" >&2; return 1; }
+  rm -f "$tree/debian/debhelper-build-stamp"
+  deb_buildpackage "$src" "$tree" "$3" "${4:-}" "${5:-}" -nc
+}
+
+# deb_buildpackage SOURCE_DIR TREE OUT_DIR HOST_ARCH DATA_DIR [ARGS...]: runs
+# dpkg-buildpackage in TREE, the copy of SOURCE_DIR, with ARGS, for
+# deb_build and deb_build_again; its log is TREE's parent's build.log.
+deb_buildpackage() {
+  local src=$1 tree=$2 out=$3 host=$4 data=$5 native version epoch work
+  shift 5
+  work=$(dirname "$tree")
   native=$(dpkg --print-architecture)
   host=${host:-$native}
   version=$(dpkg-parsechangelog -l "$src/debian/changelog" -S Version)
   epoch=$(deb_source_date_epoch "$src")
-  rm -rf "$work"
-  tree=$work/tintcast-$version
-  deb_export_tree "$src" "$tree" || { echo "package: copying the source tree failed" >&2; return 1; }
   # The built-in data are those of the copy; a set of one's own is named.
   if [ -n "$data" ] && [ "$(realpath -m -- "$data")" = "$(realpath -m -- "$src/data")" ]; then
     data=""
@@ -59,7 +89,7 @@ deb_build() {
   jobs=$(nproc)
   [ "$jobs" -le 8 ] || jobs=8
   if ! (cd "$tree" && env SOURCE_DATE_EPOCH="$epoch" TINTCAST_DATA_DIR="$data" LC_ALL=C.UTF-8 \
-    dpkg-buildpackage -b -us -uc -J"$jobs" "${cross[@]}") >"$work/build.log" 2>&1; then
+    dpkg-buildpackage -b -us -uc -J"$jobs" "${cross[@]}" "$@") >"$work/build.log" 2>&1; then
     tail -n 30 "$work/build.log" >&2
     echo "package: dpkg-buildpackage failed; its whole log is $work/build.log" >&2
     return 1
@@ -68,7 +98,5 @@ deb_build() {
   [ -f "$work/$deb" ] || { echo "package: dpkg-buildpackage made no $deb" >&2; return 1; }
   mkdir -p "$out"
   mv -f "$work/$deb" "$out/$deb"
-  # The copy and its build tree take a few hundred megabytes; the log stays.
-  rm -rf "$tree"
   echo "$out/$deb"
 }
