@@ -14,7 +14,11 @@ endif()
 # for this machine or a cross target, whatever this build directory's
 # settings: a build with another compiler or linked otherwise (clang, the
 # sanitizers) has nothing of its own to show there, so it leaves the package
-# out. A cross build's package is its architecture's own, and is checked there.
+# out. The packages checked are those of the release (tests/release.cmake),
+# which in a native build holds every architecture's, each checked here,
+# a foreign one's program run under qemu-user; so a cross build's suite
+# shows nothing of its own there either, and labels it once like the native
+# build.
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND TINTCAST_STATIC)
   add_test(NAME install.debian_package
            COMMAND bash ${PROJECT_SOURCE_DIR}/tests/shell/check-package ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR} ${PROJECT_VERSION}
@@ -22,13 +26,12 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND TINTCAST_STATIC)
   # The package checked is the one the release tests make (tests/release.cmake),
   # so that the suite builds it once; their second run shows the same bytes
   # come under umask 077.
-  set_tests_properties(install.debian_package PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 900 LABELS "install;slow"
+  set_tests_properties(install.debian_package PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 900 LABELS "install;slow;once"
                        FIXTURES_REQUIRED tintcast_release
                        ENVIRONMENT "TINTCAST_RELEASE_DIR=${CMAKE_CURRENT_BINARY_DIR}/release")
   # A package of a picture set of one's own says what it holds; the same
   # rules on every architecture, so natively only.
   if(NOT CMAKE_CROSSCOMPILING)
-    set_property(TEST install.debian_package APPEND PROPERTY LABELS once)
     add_test(NAME install.debian_package_of_an_own_set
              COMMAND bash ${PROJECT_SOURCE_DIR}/tests/shell/check-package-own-set
                      $<TARGET_FILE:sprite-import> ${PROJECT_SOURCE_DIR})

@@ -1,8 +1,9 @@
 # The release files (scripts/release): made once into the build tree, then
 # the archives and checksums checked (with a second run that must give the
 # same bytes), and each archive's executable run alone in an empty root. A
-# native build makes every target whose toolchain is installed; a cross build
-# its own target, so its suite shows that one under the emulator. Built by
+# native build makes every target whose toolchain is installed (under CI,
+# every target, installing a missing toolchain) and runs the other
+# architectures' under qemu-user; a cross build its own target. Built by
 # debian/rules with g++, static, like the package: other builds leave it out.
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND TINTCAST_STATIC)
   set(tintcast_release_dir "${CMAKE_CURRENT_BINARY_DIR}/release")
@@ -22,11 +23,8 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND TINTCAST_STATIC)
                        PROPERTIES FIXTURES_REQUIRED tintcast_release)
   set_tests_properties(release.made release.archives_and_checksums_the_same_on_every_run
                        release.runs_alone_in_an_empty_root
-                       PROPERTIES LABELS "slow;release" SKIP_RETURN_CODE 77 TIMEOUT 1800)
-  # A second compiler makes none of it (debian/rules builds with g++): the
-  # ci build checks a native build's once.
-  if(NOT CMAKE_CROSSCOMPILING)
-    set_property(TEST release.made release.archives_and_checksums_the_same_on_every_run
-                 release.runs_alone_in_an_empty_root APPEND PROPERTY LABELS once)
-  endif()
+                       PROPERTIES LABELS "slow;release;once" SKIP_RETURN_CODE 77 TIMEOUT 1800)
+  # A second compiler makes none of it (debian/rules builds with g++), and a
+  # cross build's target is one the native build's release makes and runs
+  # already: the ci build checks it all once.
 endif()
