@@ -16,6 +16,11 @@ struct DataDirectory {
   Generations generations;
 };
 
+// Refuses `file`, the catalogue or the generation table of a data directory, when it is a
+// symbolic link: as with the sprite texts, the build compiles in only what lies in the data
+// directory itself. A file that is missing or of another type is left to the reader's refusal.
+void refuse_linked_data_file(const std::filesystem::path& file);
+
 // Reads dir/catalogue.json and dir/generations.json, each by its own reader, and holds the
 // table against the entries; throws DataError naming the file at fault.
 DataDirectory read_data_directory(const std::filesystem::path& dir);

@@ -2,11 +2,18 @@
 // told apart from a journal cut short by its last line.
 #include "dataset/swap_state.hpp"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <charconv>
+#include <string>
 #include <system_error>
+#include <vector>
 
+#include "dataset/catalogue_file.hpp"
 #include "dataset/data_error.hpp"
 #include "dataset/regular_file.hpp"
 
@@ -36,6 +43,69 @@ bool take_number(std::string_view& text, std::string_view key, std::uint64_t& nu
 
 bool is_staging_name(std::string_view name) {
   return name.size() == kStagingNameSize && name.starts_with(kStagingPrefix);
+}
+
+namespace {
+
+// Whether a run of an importer before the journal was killed inside its swap in `dir`.
+bool died_while_swapping(const fs::path& dir) {
+  struct stat status {};
+  if (::lstat((dir / kLegacySwappingFile).c_str(), &status) != 0 && errno == ENOENT) return false;
+  return ::lstat((dir / kCatalogueFile).c_str(), &status) == 0 || errno != ENOENT;
+}
+
+// The text of the mark file in `dir`, up to one byte more than a whole mark, or nothing when it
+// is not a regular file that can be read.
+std::optional<std::string> mark_text(const fs::path& dir) {
+  const int fd = ::open((dir / kStagingMarkFile).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  struct stat status {};
+  char text[kStagingMark.size() + 1];
+  ssize_t size = -1;
+  if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) size = ::read(fd, text, sizeof text);
+  ::close(fd);
+  if (size < 0) return std::nullopt;
+  return std::string(text, static_cast<std::size_t>(size));
+}
+
+}  // namespace
+
+StagingState staging_state(const fs::path& dir) {
+  StagingState state;
+  struct stat status {};
+  if (::lstat(dir.c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) return state;
+  state.owner = static_cast<std::uint32_t>(status.st_uid);
+  state.this_users = status.st_uid == ::geteuid();
+  if (died_while_swapping(dir)) {
+    state.kind = StagingKind::legacy_swap;
+    return state;
+  }
+  std::vector<std::string> names;
+  std::error_code error;
+  for (fs::directory_iterator it(dir, error), end; !error && it != end; it.increment(error)) {
+    names.push_back(it->path().filename().string());
+  }
+  if (error) return state;
+  if (names.empty()) {
+    state.kind = StagingKind::unmarked;
+    return state;
+  }
+  if (std::find(names.begin(), names.end(), kStagingMarkFile) == names.end()) return state;
+  const std::optional<std::string> mark = mark_text(dir);
+  if (!mark) return state;
+  if (*mark == kStagingMark) {
+    state.kind = StagingKind::marked;
+  } else if (names.size() == 1 && kStagingMark.starts_with(*mark)) {
+    state.kind = StagingKind::unmarked;
+  }
+  return state;
+}
+
+bool is_journal_sprites(const fs::path& path, const SwapJournal& journal) {
+  struct stat status {};
+  return ::lstat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode) &&
+         static_cast<std::uint64_t>(status.st_dev) == journal.sprites_device &&
+         static_cast<std::uint64_t>(status.st_ino) == journal.sprites_inode;
 }
 
 std::string swap_journal_text(const SwapJournal& journal) {
@@ -77,10 +147,32 @@ std::optional<fs::path> find_unfinished_swap(const fs::path& data_dir) {
 }
 
 void check_no_unfinished_swap(const fs::path& data_dir) {
-  if (const std::optional<fs::path> journal = find_unfinished_swap(data_dir)) {
-    fail(*journal, "an import was stopped while it swapped a new picture set in, so catalogue.json, generations.json "
-                   "and sprites/ may belong to different sets; run sprite-import again to finish the swap");
+  const std::optional<fs::path> journal_file = find_unfinished_swap(data_dir);
+  if (!journal_file) return;
+  const fs::path staged = journal_file->parent_path();
+  const std::string split =
+      "catalogue.json, generations.json and sprites/ may belong to different sets; ";
+  const StagingState state = staging_state(staged);
+  if (state.kind != StagingKind::marked) {
+    fail(*journal_file, "a swap journal in a directory that no sprite-import run left as it is (it bears no whole "
+                        "mark of one), so no import finishes that swap, and " + split + "remove " +
+                            staged.string() + " and import the set again");
   }
+  if (!state.this_users) {
+    fail(*journal_file, "an import by another user (uid " + std::to_string(state.owner) +
+                            ") was stopped while it swapped a new picture set in, so " + split +
+                            "an import finishes only a swap of its own user's: run sprite-import again as the user "
+                            "who owns " + staged.string());
+  }
+  const std::optional<SwapJournal> journal = read_swap_journal(staged);
+  if (journal && !is_journal_sprites(data_dir / "sprites", *journal) &&
+      !is_journal_sprites(staged / "sprites", *journal)) {
+    fail(*journal_file, "the new sprites/ that the swap journal names is neither here nor in " + data_dir.string() +
+                            ", so no import can finish the swap, and " + split + "remove " + staged.string() +
+                            " and import the set again");
+  }
+  fail(*journal_file, "an import was stopped while it swapped a new picture set in, so " + split +
+                          "run sprite-import again to finish the swap");
 }
 
 }  // namespace tintcast

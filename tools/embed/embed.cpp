@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "dataset/catalogue_file.hpp"
+#include "dataset/data_directory.hpp"
 #include "dataset/data_error.hpp"
 #include "dataset/generations.hpp"
 #include "dataset/json_text.hpp"
@@ -330,6 +331,8 @@ int main(int argc, char** argv) {
     if (!fs::is_directory(data)) throw std::runtime_error(data.string() + ": not a directory");
     // An import killed inside its swap may have left one set's catalogue beside another's sprites.
     tintcast::check_no_unfinished_swap(data);
+    tintcast::refuse_linked_data_file(catalogue);
+    tintcast::refuse_linked_data_file(generations);
     if (!fs::is_regular_file(catalogue)) throw std::runtime_error(catalogue.string() + ": not a file");
     fs::create_directories(out_dir);
 

@@ -33,26 +33,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The file inside a staging directory that tells it is the importer's: it holds kStagingMark,
-// written only once its maker holds a lock on it, which lasts as long as its maker runs.
-constexpr const char* kStagingMarkFile = "sprite-import.lock";
-constexpr std::string_view kStagingMark = "staging directory of a sprite-import run; removed when the run ends\n";
-
-// The marker that importers before the swap journal put in their staging directory while they
-// swapped. Such a run, killed then, may have left the only copy of the old tree in its staging
-// directory in a state no journal describes, so the sweep keeps that directory for the user to
-// look at, unless its catalogue.json is gone: that went in last, so the swap was complete and
-// the directory holds nothing but the old output.
-constexpr const char* kLegacySwappingFile = "swapping";
-
-// Whether the staging directory is one whose run, of an importer before the journal, was killed
-// inside the swap.
-bool died_while_swapping(const fs::path& dir) {
-  struct stat status {};
-  if (::lstat((dir / kLegacySwappingFile).c_str(), &status) != 0 && errno == ENOENT) return false;
-  return ::lstat((dir / kCatalogueFile).c_str(), &status) == 0 || errno != ENOENT;
-}
-
 // Removes a staging directory and all in it, the mark last: a run killed during the removal
 // (which takes a while for a large old tree) leaves a directory that still bears the mark, and
 // so is swept by the next run. The error, if any.
@@ -126,44 +106,26 @@ struct StagingDir {
   }
 };
 
-// Whether a staging directory is one a run of the importer left when it was killed: it bears the
-// whole mark, which no live run holds a lock on; or it holds nothing but what a run killed
-// before its mark was written leaves (nothing, or the mark file with the beginning of the mark),
-// or after the mark was removed (nothing).
-bool is_left_by_a_killed_run(const fs::path& dir) {
-  std::vector<std::string> names;
-  std::error_code error;
-  for (fs::directory_iterator it(dir, error), end; !error && it != end; it.increment(error)) {
-    names.push_back(it->path().filename().string());
-  }
-  if (error) return false;
-  if (names.empty()) return true;
-  if (std::find(names.begin(), names.end(), kStagingMarkFile) == names.end()) return false;
+// Whether a live run holds the lock on the staging directory's mark file.
+bool mark_is_held(const fs::path& dir) {
   const int fd = ::open((dir / kStagingMarkFile).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return false;
-  struct stat status {};
-  char text[kStagingMark.size() + 1];
-  ssize_t size = -1;
-  if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-    size = ::read(fd, text, sizeof text);
-  }
+  if (fd < 0) return errno != ENOENT;
+  const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
   ::close(fd);
-  if (size < 0) return false;
-  const std::string_view mark(text, static_cast<std::size_t>(size));
-  return mark == kStagingMark || (names.size() == 1 && kStagingMark.starts_with(mark));
+  return held;
 }
 
 // The staging directories that earlier runs left in out_dir when they were killed: only those
-// that belong to this user and were left by a killed run of the importer (see
-// is_left_by_a_killed_run).
+// that belong to this user and that a killed run of the importer left (see staging_state), whose
+// mark no live run holds.
 std::vector<fs::path> stale_staging(const fs::path& out_dir) {
   std::vector<fs::path> stale;
   std::error_code error;
   for (fs::directory_iterator it(out_dir, error), end; !error && it != end; it.increment(error)) {
     if (!is_staging_name(it->path().filename().string())) continue;
-    struct stat status {};
-    if (::lstat(it->path().c_str(), &status) != 0 || !S_ISDIR(status.st_mode) || status.st_uid != ::geteuid()) continue;
-    if (died_while_swapping(it->path()) || !is_left_by_a_killed_run(it->path())) continue;
+    const StagingState state = staging_state(it->path());
+    if (!state.this_users || (state.kind != StagingKind::marked && state.kind != StagingKind::unmarked)) continue;
+    if (mark_is_held(it->path())) continue;
     stale.push_back(it->path());
   }
   return stale;

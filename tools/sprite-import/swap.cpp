@@ -35,14 +35,6 @@ constexpr const char* kOldSprites = "old-sprites";
 
 std::string cause(const char* what, int error) { return std::string(what) + ": " + std::strerror(error); }
 
-// Whether the path is the directory the journal names.
-bool is_staged_sprites(const fs::path& path, const SwapJournal& journal) {
-  struct stat status {};
-  return ::lstat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode) &&
-         static_cast<std::uint64_t>(status.st_dev) == journal.sprites_device &&
-         static_cast<std::uint64_t>(status.st_ino) == journal.sprites_inode;
-}
-
 // Puts the staged sprites/ at `sprites`: by one exchange with the old tree where the file system
 // has it; else the old tree is moved aside first, or where it cannot be moved either (a directory
 // of an overlay mount's lower layer answers EXDEV to both), removed where it lies. The last two
@@ -74,8 +66,8 @@ void put_sprites_in_place(const fs::path& staged, const fs::path& sprites, const
 // finish_swap, saying in `changed` whether it changed out_dir before it stopped.
 void redo_steps(const fs::path& staged, const fs::path& out_dir, const SwapJournal& journal, bool& changed) {
   const fs::path sprites = out_dir / kSprites;
-  if (!is_staged_sprites(sprites, journal)) {
-    if (!is_staged_sprites(staged / kSprites, journal)) {
+  if (!is_journal_sprites(sprites, journal)) {
+    if (!is_journal_sprites(staged / kSprites, journal)) {
       stop(staged / kSprites, "the new sprites/ that the swap journal names is neither here nor in " + out_dir.string() +
                                   ", so the swap cannot be finished; remove " + staged.string() +
                                   " and import again");
