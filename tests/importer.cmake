@@ -39,3 +39,13 @@ foreach(where IN ITEMS plain overlay)
   set_tests_properties(importer.kills_never_split_a_set_${where} PROPERTIES LABELS "importer;slow;once" TIMEOUT 300
                        SKIP_RETURN_CODE 77)
 endforeach()
+
+# A power cut at any moment of an import leaves one whole set or a journal the next run finishes:
+# a traced import replayed against a file system that keeps only what was flushed, cut at every
+# call; the same replay checks that no rename comes before the flush of what it publishes.
+add_test(NAME importer.power_cuts_leave_one_set_or_a_journal
+  COMMAND sh -c "command -v python3 >/dev/null || { echo 'SKIPPED: python3 is not installed'; exit 77; }; exec python3 \"$0\" \"$@\""
+          ${CMAKE_CURRENT_SOURCE_DIR}/shell/check-importer-power-cuts $<TARGET_FILE:sprite-import> ${TINTCAST_EMBED_FILE}
+          ${PROJECT_SOURCE_DIR})
+set_tests_properties(importer.power_cuts_leave_one_set_or_a_journal PROPERTIES LABELS "importer;slow" TIMEOUT 300
+                     SKIP_RETURN_CODE 77)

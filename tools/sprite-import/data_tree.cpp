@@ -13,6 +13,21 @@ namespace tintcast {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// Calls visit with each sprite stem of the source and each variant, in the order they are written.
+template <typename Visit>
+void for_each_picture(const ImportSource& source, Visit visit) {
+  for (const CatalogueEntry& entry : source.entries) {
+    for (const std::string& form : entry.forms) {
+      const std::string stem = sprite_stem(entry.name, form);
+      for (const bool shiny : {false, true}) visit(stem, sprite_variant(shiny));
+    }
+  }
+}
+
+}  // namespace
+
 void write_data_tree(const ImportSource& source, const fs::path& dir) {
   write_file(dir / kCatalogueFile, catalogue_json(source.entries));
   write_file(dir / kGenerationsFile, generations_json(source.generations));
@@ -20,18 +35,26 @@ void write_data_tree(const ImportSource& source, const fs::path& dir) {
   for (const bool big : {true, false}) {
     for (const bool shiny : {false, true}) make_directory(sprites / sprite_size(big) / sprite_variant(shiny));
   }
-  for (const CatalogueEntry& entry : source.entries) {
-    for (const std::string& form : entry.forms) {
-      const std::string stem = sprite_stem(entry.name, form);
-      for (const bool shiny : {false, true}) {
-        stop_if_interrupted();
-        const std::string_view variant = sprite_variant(shiny);
-        const Grid grid = load_picture(source, stem, variant);
-        write_file(sprites / sprite_path(sprite_size(true), variant, stem), render_large(grid));
-        write_file(sprites / sprite_path(sprite_size(false), variant, stem), render_small(grid));
-      }
-    }
+  for_each_picture(source, [&](const std::string& stem, std::string_view variant) {
+    stop_if_interrupted();
+    const Grid grid = load_picture(source, stem, variant);
+    write_file(sprites / sprite_path(sprite_size(true), variant, stem), render_large(grid));
+    write_file(sprites / sprite_path(sprite_size(false), variant, stem), render_small(grid));
+  });
+  // Every file is on disk before any directory that names it, and those before the swap that
+  // publishes them: the files were being written out since each was written, so this mostly
+  // waits for the last of them.
+  for_each_picture(source, [&](const std::string& stem, std::string_view variant) {
+    for (const bool big : {true, false}) flush_file(sprites / sprite_path(sprite_size(big), variant, stem));
+  });
+  flush_file(dir / kCatalogueFile);
+  flush_file(dir / kGenerationsFile);
+  for (const bool big : {true, false}) {
+    for (const bool shiny : {false, true}) flush_directory(sprites / sprite_size(big) / sprite_variant(shiny));
+    flush_directory(sprites / sprite_size(big));
   }
+  flush_directory(sprites);
+  flush_directory(dir);
 }
 
 }  // namespace tintcast

@@ -9,7 +9,8 @@
 namespace tintcast {
 
 // Writes dir/catalogue.json, dir/generations.json and dir/sprites/{large,small}/{regular,shiny}/
-// with the text of every stem of the checked source, reading each picture as it goes. Throws
+// with the text of every stem of the checked source, reading each picture as it goes, and flushes
+// every file and directory of it to disk (fsync) before it returns. Throws
 // DataError naming the file at fault, and Interrupted when a signal was caught before a picture.
 void write_data_tree(const ImportSource& source, const std::filesystem::path& dir);
 

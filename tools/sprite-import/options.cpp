@@ -62,7 +62,13 @@ const std::string_view kImportHelp =
     "again; until then the build refuses DATA_DIR. When the new set is in place but the old one\n"
     "could not be removed, the import says where it was left and ends with status 0. One\n"
     "import runs at a time per DATA_DIR: another started while one is writing there is refused\n"
-    "and changes nothing.\n";
+    "and changes nothing.\n"
+    "\n"
+    "What an import puts in place is on disk first: every file it wrote is flushed (fsync)\n"
+    "before the rename that puts it in place, the journal before the first of those renames,\n"
+    "and each directory whose entries changed is flushed after, before the journal goes. So a\n"
+    "power cut or a crash of the system, like a kill, leaves DATA_DIR holding one whole set,\n"
+    "or the journal with which the next run finishes the swap.\n";
 
 ImportOptions parse_import_options(const std::vector<std::string_view>& args) {
   ImportOptions options;

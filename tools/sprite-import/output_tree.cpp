@@ -77,6 +77,13 @@ struct StagingDir {
       remove();
       fail(mark, std::string("cannot write: ") + std::strerror(error));
     }
+    // The mark is on disk before anything else is written here, so that whatever a power cut
+    // leaves of this directory bears it whole and is the next run's to sweep or finish.
+    if (::fsync(lock_fd) != 0) {
+      const int error = errno;
+      remove();
+      fail(mark, std::string("cannot flush to disk: ") + std::strerror(error));
+    }
   }
   ~StagingDir() {
     try {
@@ -220,6 +227,13 @@ CreatedDirs make_out_dir(const fs::path& out_dir) {
   for (auto dir = missing.rbegin(); dir != missing.rend(); ++dir) {
     if (::mkdir(dir->c_str(), 0777) == 0) {
       created.dirs.push_back(*dir);
+      // Its name is on disk before the set that goes into it.
+      try {
+        flush_directory(dir->parent_path().empty() ? fs::path(".") : dir->parent_path());
+      } catch (...) {
+        created.remove();
+        throw;
+      }
     } else if (errno != EEXIST) {
       const int mkdir_error = errno;
       created.remove();

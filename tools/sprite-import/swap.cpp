@@ -63,6 +63,15 @@ void put_sprites_in_place(const fs::path& staged, const fs::path& sprites, const
   changed = true;
 }
 
+// Flushes the directory's entries to disk; a failure stops the swap where it stands.
+void flush_step(const fs::path& dir) {
+  try {
+    flush_directory(dir);
+  } catch (const DataError& error) {
+    stop(error.file, error.what);
+  }
+}
+
 // finish_swap, saying in `changed` whether it changed out_dir before it stopped.
 void redo_steps(const fs::path& staged, const fs::path& out_dir, const SwapJournal& journal, bool& changed) {
   const fs::path sprites = out_dir / kSprites;
@@ -86,6 +95,11 @@ void redo_steps(const fs::path& staged, const fs::path& out_dir, const SwapJourn
     if (std::rename(file.c_str(), (out_dir / name).c_str()) != 0) stop(out_dir / name, cause("cannot replace", errno));
     changed = true;
   }
+  // The journal goes only once what it describes is on disk: the renames into out_dir, and the
+  // old set's names in staged. A power cut before these flushes leaves the journal, and the next
+  // run redoes what did not reach the disk.
+  flush_step(out_dir);
+  flush_step(staged);
   const fs::path journal_file = staged / kSwapJournalFile;
   if (::unlink(journal_file.c_str()) != 0 && errno != ENOENT) stop(journal_file, cause("cannot remove", errno));
 }
@@ -102,7 +116,11 @@ void swap_in(const fs::path& staged, const fs::path& out_dir) {
   if (::lstat((staged / kSprites).c_str(), &status) != 0) fail(staged / kSprites, cause("cannot read", errno));
   const SwapJournal journal{static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
   const fs::path journal_file = staged / kSwapJournalFile;
-  write_file(journal_file, swap_journal_text(journal));
+  // The journal, and its name in staged, and staged's name in out_dir, are on disk before the
+  // first rename, so that no power cut leaves a rename without the journal that finishes it.
+  write_flushed_file(journal_file, swap_journal_text(journal));
+  flush_directory(staged);
+  flush_directory(out_dir);
   bool changed = false;
   try {
     redo_steps(staged, out_dir, journal, changed);

@@ -10,7 +10,9 @@
 namespace tintcast {
 
 // Swaps staged/sprites, staged/generations.json and staged/catalogue.json into out_dir, the old
-// ones ending in staged (to be removed with it), after the journal in staged says so. Throws
+// ones ending in staged (to be removed with it), after the journal in staged says so. Each step
+// is on disk before the next that depends on it: the journal before the first rename, the
+// renames before the journal's removal. Throws
 // UnfinishedSwap when a step fails after the first, DataError naming the file when the first one
 // does (then nothing has changed, and the journal is gone again).
 void swap_in(const std::filesystem::path& staged, const std::filesystem::path& out_dir);

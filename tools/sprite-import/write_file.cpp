@@ -19,7 +19,11 @@ namespace tintcast {
 
 namespace fs = std::filesystem;
 
-void write_file(const fs::path& file, std::string_view contents) {
+namespace {
+
+enum class Flush { later, now };
+
+void write_contents(const fs::path& file, std::string_view contents, Flush flush) {
   const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) fail(file, std::string("cannot create: ") + std::strerror(errno));
   while (!contents.empty()) {
@@ -32,8 +36,44 @@ void write_file(const fs::path& file, std::string_view contents) {
     }
     contents.remove_prefix(static_cast<std::size_t>(written));
   }
+  if (flush == Flush::now) {
+    if (::fsync(fd) != 0) {
+      const int error = errno;
+      ::close(fd);
+      fail(file, std::string("cannot flush to disk: ") + std::strerror(error));
+    }
+  } else {
+    // As dpkg does: the writing out starts now, beside the rendering of the next pictures, and
+    // flush_file only waits for it. A file system that cannot is flushed by flush_file alone.
+    ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+  }
   if (::close(fd) != 0) fail(file, std::string("cannot write: ") + std::strerror(errno));
 }
+
+// Opens the file or directory to flush it: read-only, for fsync needs no more, and following no
+// link, for it is one the import made.
+void flush(const fs::path& path, int flags) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | flags);
+  if (fd < 0) fail(path, std::string("cannot open to flush it to disk: ") + std::strerror(errno));
+  if (::fsync(fd) != 0) {
+    const int error = errno;
+    ::close(fd);
+    fail(path, std::string("cannot flush to disk: ") + std::strerror(error));
+  }
+  ::close(fd);
+}
+
+}  // namespace
+
+void write_file(const fs::path& file, std::string_view contents) { write_contents(file, contents, Flush::later); }
+
+void write_flushed_file(const fs::path& file, std::string_view contents) {
+  write_contents(file, contents, Flush::now);
+}
+
+void flush_file(const fs::path& file) { flush(file, 0); }
+
+void flush_directory(const fs::path& dir) { flush(dir, O_DIRECTORY); }
 
 void make_directory(const fs::path& dir) {
   std::error_code error;

@@ -8,9 +8,21 @@
 
 namespace tintcast {
 
-// Creates or truncates the file and writes `contents` to it; throws DataError naming the file
-// when that fails.
+// Creates or truncates the file, writes `contents` to it and starts writing it out to disk
+// without waiting, so that flush_file, later, mostly finds the work done; throws DataError naming
+// the file when that fails.
 void write_file(const std::filesystem::path& file, std::string_view contents);
+
+// As write_file, but the contents are on disk (fsync) before the file is closed.
+void write_flushed_file(const std::filesystem::path& file, std::string_view contents);
+
+// Waits until what was written to the file is on disk (fsync); throws DataError naming the file
+// when that fails. A file is flushed before the rename that publishes it, so that no power cut
+// leaves its new name over contents that never reached the disk.
+void flush_file(const std::filesystem::path& file);
+
+// Waits until the directory's entries (files made, renamed or removed in it) are on disk.
+void flush_directory(const std::filesystem::path& dir);
 
 // Creates the directory and any missing parents; throws DataError naming it when that fails.
 void make_directory(const std::filesystem::path& dir);
