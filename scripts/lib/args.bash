@@ -23,8 +23,7 @@ refuse() {
 # (not hidden), one a line, in the file's order. Read here rather than from
 # `cmake --list-presets`, since a first scripts/setup checks the name before
 # it installs CMake; the test of the scripts' command lines holds the two
-# lists equal. A preset's build directory, needed only once CMake is there,
-# is preset_binary_dir's, in presets.bash.
+# lists equal.
 known_presets() {
   awk '
     function value(line) { sub(/^[^:]*: *"/, "", line); sub(/".*$/, "", line); return line }
@@ -50,7 +49,17 @@ configured_without_compiler() {
   [ -z "$compiler" ] || [ ! -x "$compiler" ]
 }
 
-source "$(dirname -- "${BASH_SOURCE[0]}")/presets.bash"
+# preset_binary_dir PRESET: the preset's build directory, by the one rule of
+# CMakePresets.json (its hidden preset build-directory, which every other
+# inherits): build-PRESET beside the sources, and build/ for default. The
+# test of the scripts' command lines holds it to what CMake makes of each.
+preset_binary_dir() {
+  if [ "$1" = default ]; then
+    printf '%s\n' "$args_root/build"
+  else
+    printf '%s\n' "$args_root/build-$1"
+  fi
+}
 
 # check_preset NAME: refuses a preset that CMakePresets.json does not define.
 check_preset() {
