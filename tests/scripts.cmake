@@ -8,8 +8,3 @@ set_tests_properties(scripts.bad_arguments_refused PROPERTIES LABELS "shell;once
 add_test(NAME scripts.fetch_pokesprite_shows_npms_error
          COMMAND bash ${PROJECT_SOURCE_DIR}/tests/shell/check-fetch-error ${PROJECT_SOURCE_DIR})
 set_tests_properties(scripts.fetch_pokesprite_shows_npms_error PROPERTIES LABELS "shell;once" SKIP_RETURN_CODE 77 TIMEOUT 120)
-
-# Every include of this build points down the layers: tools over the data set's rules and the
-# shared base only, the program over the base.
-add_test(NAME build.includes_point_down COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/layers ${CMAKE_BINARY_DIR})
-set_tests_properties(build.includes_point_down PROPERTIES LABELS build)

@@ -1,8 +1,8 @@
-# The machinery start-up rests on keeps applying. The stream's specialisations
-# and the recursive reader are held by unit tests (catalogue_stream_test.cpp),
-# the link order by scripts/link-order --verify; the inline parameters on
-# src/catalogue.cpp by this: GCC's optimised native builds, where they are set
-# and their effect is known.
+# The inline parameters on src/catalogue.cpp keep applying (the rest of the
+# machinery start-up rests on is held elsewhere: the stream's specialisations
+# and the recursive reader by unit tests, catalogue_stream_test.cpp, the link
+# order by scripts/link-order --verify). Checked in GCC's optimised native
+# builds, where they are set and their effect is known.
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_BUILD_TYPE STREQUAL "Release" AND NOT CMAKE_CROSSCOMPILING
    AND NOT CMAKE_CXX_FLAGS MATCHES "-fsanitize")
   add_test(NAME build.catalogue_reader_inlined
