@@ -196,6 +196,8 @@ struct Transcoder<tintcast::CatalogueEncoding, tintcast::CatalogueEncoding> {
   }
   // What the reader would call instead with kParseValidateEncodingFlag, which
   // parse_catalogue does not set: one character, checked, as RapidJSON does it.
+  // Never called, but it must be here: the reader names it beside Transcode in
+  // one expression, chosen between by the flags, so the build needs both.
   template <typename InputStream, typename OutputStream>
   static bool Validate(InputStream& is, OutputStream& os) {
     return UTF8<char>::Validate(is, os);
