@@ -1,16 +1,19 @@
-// The catalogue: facts of the shipped document, the two parse-failure kinds,
+// The catalogue: the built-in document read against its data directory, the two parse-failure kinds,
 // and every shape fault on small documents.
 #include "catalogue.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
+#include <filesystem>
 #include <limits>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "dataset/catalogue_file.hpp"
 #include "support/case_name.hpp"
 #include "support/catalogues.hpp"
 #include "support/parse.hpp"
@@ -37,44 +40,47 @@ std::vector<std::string_view> walked(const JsonValue& document) {
   return names;
 }
 
-TEST(BuiltinCatalogue, HoldsTheNationalListInOrder) {
+// The data set built in, read from its data directory by the tools' own reader.
+const std::vector<CatalogueEntry>& data_set_entries() {
+  static const std::vector<CatalogueEntry> entries = [] {
+    const std::filesystem::path file = std::filesystem::path(TINTCAST_DATA_DIR) / kCatalogueFile;
+    return parse_catalogue_text(read_catalogue_text(file), file);
+  }();
+  return entries;
+}
+
+TEST(BuiltinCatalogue, IsTheDataSetsCatalogueFile) {
+  const std::filesystem::path file = std::filesystem::path(TINTCAST_DATA_DIR) / kCatalogueFile;
+  EXPECT_TRUE(builtin_catalogue_text() == read_catalogue_text(file)) << "the built-in text is not " << file;
+}
+
+TEST(BuiltinCatalogue, HoldsTheDataSetsNamesInOrder) {
   auto catalogue = parse_ok(builtin_catalogue_text());
   ASSERT_TRUE(catalogue);
   auto names = catalogue_names(catalogue->root());
-  ASSERT_EQ(names.size(), 905u);
-  // Catalogue number n is element n - 1.
-  EXPECT_EQ(names[1 - 1], "bulbasaur");
-  EXPECT_EQ(names[25 - 1], "pikachu");
-  EXPECT_EQ(names[151 - 1], "mew");
-  EXPECT_EQ(names[152 - 1], "chikorita");
-  EXPECT_EQ(names[898 - 1], "calyrex");
-  EXPECT_EQ(names[905 - 1], "enamorus");
-  EXPECT_EQ(builtin_catalogue_text().size(), 70349u);
+  const auto& entries = data_set_entries();
+  ASSERT_EQ(names.size(), entries.size());
+  ASSERT_FALSE(entries.empty());
+  for (std::size_t i = 0; i < entries.size(); ++i) EXPECT_EQ(names[i], entries[i].name) << "entry " << i + 1;
 }
 
-TEST(BuiltinCatalogue, FormsOfTellingEntries) {
+TEST(BuiltinCatalogue, FormsOfEachEntryAreTheDataSets) {
   auto catalogue = parse_ok(builtin_catalogue_text());
   ASSERT_TRUE(catalogue);
   const auto& doc = catalogue->root();
-
-  auto pikachu = forms_of(doc, "pikachu");
-  ASSERT_EQ(pikachu.size(), 17u);
-  EXPECT_EQ(pikachu.front(), "regular");
-  auto pikachu_alternates = alternate_forms(pikachu);
-  ASSERT_EQ(pikachu_alternates.size(), 16u);
-  EXPECT_EQ(pikachu_alternates.front(), "alola-cap");
-  EXPECT_EQ(pikachu_alternates.back(), "world-cap");
-  EXPECT_TRUE(std::equal(pikachu_alternates.begin(), pikachu_alternates.end(), pikachu.begin() + 1));
-
-  EXPECT_THAT(forms_of(doc, "bulbasaur"), ElementsAre("regular"));
-  EXPECT_TRUE(alternate_forms(forms_of(doc, "bulbasaur")).empty());
-  EXPECT_THAT(forms_of(doc, "charizard"), ElementsAre("regular", "gmax", "mega-x", "mega-y"));
-  EXPECT_THAT(forms_of(doc, "mr-mime"), ElementsAre("regular", "galar"));
-  EXPECT_THAT(forms_of(doc, "deoxys"), ElementsAre("regular", "attack", "defense", "speed"));
-  EXPECT_THAT(forms_of(doc, "calyrex"), ElementsAre("regular", "ice-rider", "shadow-rider"));
-  EXPECT_THAT(forms_of(doc, "enamorus"), ElementsAre("regular", "therian"));
-  EXPECT_EQ(forms_of(doc, "alcremie").size(), 74u);
-  EXPECT_EQ(forms_of(doc, "unown").size(), 28u);
+  std::size_t with_alternates = 0;
+  for (const CatalogueEntry& entry : data_set_entries()) {
+    auto forms = forms_of(doc, entry.name);
+    ASSERT_TRUE(std::equal(forms.begin(), forms.end(), entry.forms.begin(), entry.forms.end())) << entry.name;
+    ASSERT_EQ(forms.front(), "regular") << entry.name;
+    auto alternates = alternate_forms(forms);
+    ASSERT_TRUE(std::equal(alternates.begin(), alternates.end(), entry.forms.begin() + 1, entry.forms.end()))
+        << entry.name;
+    with_alternates += alternates.empty() ? 0 : 1;
+  }
+  // Both kinds are there to be looked up.
+  EXPECT_GT(with_alternates, 0u);
+  EXPECT_LT(with_alternates, data_set_entries().size());
 }
 
 TEST(BuiltinCatalogue, NamesMatchExactly) {

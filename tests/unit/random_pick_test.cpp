@@ -8,10 +8,12 @@
 #include <cerrno>
 #include <cmath>
 #include <deque>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "dataset/generations.hpp"
 #include "sprite_path.hpp"
 #include "support/capture.hpp"
 
@@ -376,15 +378,15 @@ TEST(RandomPick, BuiltInRangesShowTheDrawnNumberItself) {
   }
 }
 
-TEST(RandomPick, BuiltInTableIsTheEightGenerations) {
+TEST(RandomPick, BuiltInTableIsTheDataSetsGenerationsFile) {
+  const std::filesystem::path file = std::filesystem::path(TINTCAST_DATA_DIR) / kGenerationsFile;
+  const Generations rows = parse_generations(read_generations_text(file), file);
   const GenerationTable table = builtin_generation_table();
-  ASSERT_EQ(table.size(), 8u);
-  const std::uint32_t firsts[] = {1, 152, 252, 387, 494, 650, 722, 810};
-  const std::uint32_t lasts[] = {151, 251, 386, 493, 649, 721, 809, 898};
+  ASSERT_EQ(table.size(), rows.size());
   for (std::size_t i = 0; i < table.size(); ++i) {
-    EXPECT_EQ(table[i].key, std::to_string(i + 1));
-    EXPECT_EQ(table[i].range.first, firsts[i]);
-    EXPECT_EQ(table[i].range.last, lasts[i]);
+    EXPECT_EQ(table[i].key, rows[i].key) << "row " << i;
+    EXPECT_EQ(table[i].range.first, rows[i].first) << "row " << i;
+    EXPECT_EQ(table[i].range.last, rows[i].last) << "row " << i;
   }
 }
 
