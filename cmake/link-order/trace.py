@@ -9,9 +9,10 @@
 # the default link order it is spread over all of it, and touches every window.
 #
 # This script runs inside gdb on an executable linked in the default order. It
-# sets a breakpoint at the entry of every function, runs the program over fixed
-# command lines, and writes, one per line, the names of the functions entered,
-# in the order they were first entered. lld's --symbol-ordering-file then places
+# sets a breakpoint at the entry of every function, runs the program over the
+# sample command lines marked for it (scripts/lib/sample-runs.txt), and writes,
+# one per line, the names of the functions entered, in the order they were
+# first entered. lld's --symbol-ordering-file then places
 # those functions first, so a run touches a few windows instead of all of them.
 # Before them come the program's own small data objects and the catalogue text,
 # which every run reads, so the read-only data a run needs lies together too.
@@ -22,11 +23,13 @@
 # detection of each processor maker) the whole group is listed, in name order,
 # where its first member ran, never only the member this processor picked.
 #
-# usage: TINTCAST_LINK_ORDER_OUT=FILE TINTCAST_NM=nm gdb -batch -nx -x trace.py EXECUTABLE
+# usage: TINTCAST_LINK_ORDER_OUT=FILE TINTCAST_SAMPLE_RUNS=sample-runs.txt TINTCAST_NM=nm \
+#          gdb -batch -nx -x trace.py EXECUTABLE
 #
 # Any failure (no ptrace, say) is reported and ends gdb with status 1: an order
 # left half-made would be committed as if it were the real one.
 
+import codecs
 import os
 import re
 import shlex
@@ -35,23 +38,22 @@ import sys
 
 import gdb
 
-# Every kind of run the program makes, the common ones first so that their
-# code lies closest together.
-COMMAND_LINES = [
-    ["-n", "pikachu"],
-    [],
-    ["-r", "8"],
-    ["--list"],
-    ["-n", "pikachu", "-b"],
-    ["-n", "pikachu", "-s"],
-    ["-n", "charizard", "-f", "mega-x", "-s", "-b"],
-    ["-r", "1-8", "--no-title"],
-    ["-V"],
-    ["-h"],
-    ["-n", "no-such-name"],
-    ["-n", "pikachu", "-f", "no-such-form"],
-    ["--no-such-option"],
-]
+
+def command_lines(path):
+    """The sample command lines marked "trace" (scripts/lib/sample-runs.txt), in the file's order,
+    which puts the common runs first so that their code lies closest together."""
+    lines = []
+    with open(path, "rb") as runs:
+        for line in runs:
+            fields = line.split()
+            if not fields or fields[0].startswith(b"#"):
+                continue
+            if b"trace" in fields[1].split(b","):
+                lines.append([codecs.escape_decode(word)[0].decode("utf-8", "surrogateescape") for word in fields[2:]])
+    if not lines:
+        raise RuntimeError("%s marks no command line for the trace" % path)
+    return lines
+
 
 # The runs' whole environment. Which functions a run enters depends on it (the
 # C library's getenv compares further only names that begin as the one asked
@@ -108,8 +110,8 @@ class EntryBreakpoint(gdb.Breakpoint):
         return False
 
 
-def trace(function_addresses):
-    """Function addresses in the order the command lines first entered them."""
+def trace(function_addresses, runs):
+    """Function addresses in the order the command lines `runs` first entered them."""
     gdb.execute("set startup-with-shell off")
     gdb.execute("set inferior-tty /dev/null")
     gdb.execute("unset environment")
@@ -117,7 +119,7 @@ def trace(function_addresses):
         gdb.execute("set environment %s=%s" % (name, value))
     hits = []
     breakpoints = [EntryBreakpoint(address, hits) for address in sorted(function_addresses)]
-    for arguments in COMMAND_LINES:
+    for arguments in runs:
         for breakpoint in breakpoints:
             breakpoint.enabled = True
         gdb.execute("set args " + " ".join(shlex.quote(a) for a in arguments), to_string=True)
@@ -193,7 +195,7 @@ def write_order(out_path):
             names_at.setdefault(address, []).append(name)
     group_of, group_members = processor_groups(table)
 
-    hit_order = trace(names_at.keys())
+    hit_order = trace(names_at.keys(), command_lines(os.environ["TINTCAST_SAMPLE_RUNS"]))
 
     lines, listed = [], set()
 
