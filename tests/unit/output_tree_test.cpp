@@ -3,6 +3,9 @@
 #include "sprite-import/output_tree.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdint>
 
 #include <filesystem>
 #include <string>
@@ -18,6 +21,22 @@ namespace fs = std::filesystem;
 using testing::ImportPaths;
 using testing::RefusalCase;
 using testing::write_text;
+
+// A staging directory bearing the mark, with a whole journal naming `sprites` (by its device and
+// inode), as no run of the importer leaves one: forged, or another program's.
+void forge_journal(const fs::path& dir, const fs::path& sprites) {
+  fs::create_directories(dir);
+  write_text(dir / "sprite-import.lock", "staging directory of a sprite-import run; removed when the run ends\n");
+  struct stat status {};
+  ASSERT_EQ(::lstat(sprites.c_str(), &status), 0);
+  write_text(dir / "swap-journal", swap_journal_text({static_cast<std::uint64_t>(status.st_dev),
+                                                       static_cast<std::uint64_t>(status.st_ino)}));
+}
+
+// What a forged journal is refused with, after the journal and the file it would replace.
+const std::string kForged =
+    ", which is not written by sprite-import, so nothing was changed; no run of sprite-import leaves such a "
+    "journal: remove $out/.sprite-import-forged and import again";
 
 class OutputRefusal : public ::testing::TestWithParam<RefusalCase> {};
 
@@ -42,7 +61,39 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     "sprite-import: $set/shiny/dot.png: missing picture for the sprite stem \"dot\""},
         RefusalCase{"out may not be read", [](ImportPaths& p) { fs::permissions(p.out, fs::perms::none); },
-                    "sprite-import: $out: cannot open the directory: Permission denied", true}),
+                    "sprite-import: $out: cannot open the directory: Permission denied", true},
+        // What finishing a journal's swap would replace is held to the rule a fresh import is.
+        RefusalCase{"a forged journal would rename a catalogue over the users own",
+                    [](ImportPaths& p) {
+                      fs::copy(p.earlier, p.out, fs::copy_options::recursive);
+                      write_text(p.out / "catalogue.json", R"([{"name":"mine","forms":["regular"]}])");
+                      forge_journal(p.out / ".sprite-import-forged", p.out / "sprites");
+                      write_text(p.out / ".sprite-import-forged" / "catalogue.json",
+                                 testing::read_text(p.earlier / "catalogue.json"));
+                    },
+                    "sprite-import: $out/.sprite-import-forged/swap-journal: this swap journal would replace "
+                    "$out/catalogue.json" + kForged},
+        RefusalCase{"a forged journal would rename a generations table over the users own",
+                    [](ImportPaths& p) {
+                      fs::copy(p.earlier, p.out, fs::copy_options::recursive);
+                      write_text(p.out / "generations.json", "[]\n");
+                      forge_journal(p.out / ".sprite-import-forged", p.out / "sprites");
+                      write_text(p.out / ".sprite-import-forged" / "generations.json",
+                                 testing::read_text(p.earlier / "generations.json"));
+                    },
+                    "sprite-import: $out/.sprite-import-forged/swap-journal: this swap journal would replace "
+                    "$out/generations.json" + kForged},
+        RefusalCase{"a forged journal would move the users sprites aside",
+                    [](ImportPaths& p) {
+                      fs::copy(p.earlier, p.out, fs::copy_options::recursive);
+                      write_text(p.out / "sprites" / "large" / "notes.txt", "mine\n");
+                      fs::create_directories(p.out / ".sprite-import-forged");
+                      fs::copy(p.earlier / "sprites", p.out / ".sprite-import-forged" / "sprites",
+                               fs::copy_options::recursive);
+                      forge_journal(p.out / ".sprite-import-forged", p.out / ".sprite-import-forged" / "sprites");
+                    },
+                    "sprite-import: $out/.sprite-import-forged/swap-journal: this swap journal would replace "
+                    "$out/sprites/large/notes.txt" + kForged}),
     testing::ByCaseName());
 
 // A directory in --out named as a staging directory is, as a run killed at some moment leaves it

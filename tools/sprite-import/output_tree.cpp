@@ -138,12 +138,42 @@ std::vector<fs::path> stale_staging(const fs::path& out_dir) {
   return stale;
 }
 
+// Whether anything is at the path; a failure to look is that failure, named.
+bool is_there(const fs::path& path) {
+  struct stat status {};
+  if (::lstat(path.c_str(), &status) == 0) return true;
+  if (errno != ENOENT) fail(path, std::string("cannot read: ") + std::strerror(errno));
+  return false;
+}
+
+// Refuses, before anything is renamed, a journal whose swap would replace what the ownership rule
+// refuses to a fresh import: the sprites/ it would move aside, while it is still the old set's,
+// with the catalogue.json beside it; each file it would rename over. A journal that a run of
+// this importer wrote names only those; any other was forged or is another program's.
+void check_swap_replaces_only_own(const fs::path& staged, const fs::path& out_dir, const SwapJournal& journal) {
+  try {
+    if (!is_journal_sprites(out_dir / "sprites", journal)) {
+      // The exchange comes first, so every file here is still the old set's, checked as a whole.
+      check_own_output(out_dir);
+      return;
+    }
+    if (is_there(staged / kGenerationsFile)) check_own_generations(out_dir / kGenerationsFile);
+    if (is_there(staged / kCatalogueFile)) check_own_catalogue(out_dir / kCatalogueFile);
+  } catch (const NotOwnOutput& refusal) {
+    fail(staged / kSwapJournalFile,
+         "this swap journal would replace " + refusal.file + ", which is " + refusal.what.substr(0, refusal.what.find(',')) +
+             ", so nothing was changed; no run of sprite-import leaves such a journal: remove " + staged.string() +
+             " and import again");
+  }
+}
+
 // Finishes each swap that a killed run left unfinished in out_dir, so that out_dir holds one set
 // again; a swap that cannot be finished ends this run too.
 void finish_unfinished_swaps(const fs::path& out_dir) {
   for (const fs::path& dir : stale_staging(out_dir)) {
     const std::optional<SwapJournal> journal = read_swap_journal(dir);
     if (!journal) continue;
+    check_swap_replaces_only_own(dir, out_dir, *journal);
     try {
       finish_swap(dir, out_dir, *journal);
     } catch (const UnfinishedSwap& swap) {
