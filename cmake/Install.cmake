@@ -47,12 +47,17 @@ endforeach()
 
 # The installed executable is stripped whether or not `cmake --install` was
 # given --strip: its symbols serve only a debugger, which wants the build tree
-# anyway. -DCMAKE_INSTALL_DO_STRIP=0 on the install keeps them.
-install(CODE [[
+# anyway. A distribution whose own tools strip and keep the symbols in a
+# debug package (and Debian's nostrip) turns this off; `--strip` then still
+# strips when asked.
+option(TINTCAST_INSTALL_STRIP "Strip the installed executable even without cmake --install --strip" ON)
+if(TINTCAST_INSTALL_STRIP)
+  install(CODE [[
 if(NOT DEFINED CMAKE_INSTALL_DO_STRIP)
   set(CMAKE_INSTALL_DO_STRIP 1)
 endif()
 ]])
+endif()
 install(TARGETS tintcast RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # The man page names the directory the licences are installed in, which is
 # known only when the install runs (`cmake --install --prefix`, /usr in the

@@ -88,7 +88,11 @@ deb_buildpackage() {
   local jobs
   jobs=$(nproc)
   [ "$jobs" -le 8 ] || jobs=8
+  # nocheck: debian/rules would run the fast suite where its packages are
+  # installed; scripts/test runs the whole of it, and a package is what is
+  # asked for here (the release's six builds would each build the tests).
   if ! (cd "$tree" && env SOURCE_DATE_EPOCH="$epoch" TINTCAST_DATA_DIR="$data" LC_ALL=C.UTF-8 \
+    DEB_BUILD_OPTIONS="nocheck${DEB_BUILD_OPTIONS:+ $DEB_BUILD_OPTIONS}" \
     dpkg-buildpackage -b -us -uc -J"$jobs" "${cross[@]}" "$@") >"$work/build.log" 2>&1; then
     tail -n 30 "$work/build.log" >&2
     echo "package: dpkg-buildpackage failed; its whole log is $work/build.log" >&2
