@@ -11,10 +11,21 @@ namespace tintcast {
 // The form every entry has, whose stem is the bare name.
 inline constexpr std::string_view kRegularForm = "regular";
 
-// The first level of a sprite path: "large" for the big size, "small" otherwise.
-constexpr std::string_view sprite_size(bool big) { return big ? "large" : "small"; }
+// The two sizes a sprite is stored in: large (what -b shows, two columns a pixel) and small.
+enum class SpriteSize { large, small };
 
-// The second level of a sprite path: "shiny" or "regular".
+// Both sizes, in the order the sprite tree lists them.
+inline constexpr SpriteSize kSpriteSizes[] = {SpriteSize::large, SpriteSize::small};
+
+// The first level of a sprite path, the size's directory: "large" when `big` (the -b flag),
+// "small" otherwise. The program asks by its flag, the tools by SpriteSize, which says the same.
+constexpr std::string_view sprite_size(bool big) { return big ? "large" : "small"; }
+constexpr std::string_view sprite_size(SpriteSize size) { return sprite_size(size == SpriteSize::large); }
+
+// Both colourings (shiny or not), in the order the sprite tree lists them.
+inline constexpr bool kColourings[] = {false, true};
+
+// The second level of a sprite path, the colouring's directory: "shiny" or "regular".
 constexpr std::string_view sprite_variant(bool shiny) { return shiny ? "shiny" : "regular"; }
 
 // The sprite stem: `name` for the regular form, otherwise name "-" form.

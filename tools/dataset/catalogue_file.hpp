@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "dataset/layout.hpp"
+
 namespace tintcast {
 
 // One species or user entry: its name and its forms, "regular" first, the others in ascending
@@ -16,9 +18,6 @@ struct CatalogueEntry {
   std::string name;
   std::vector<std::string> forms;
 };
-
-// The file name of the catalogue document in a data directory.
-inline constexpr std::string_view kCatalogueFile = "catalogue.json";
 
 // The bytes of a catalogue document: a regular file of at most 16 MiB. Throws DataError naming
 // the file when it cannot be read.

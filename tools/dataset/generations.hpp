@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "dataset/layout.hpp"
+
 namespace tintcast {
 
 // One row: the key typed after --random, the catalogue numbers it covers (both ends included),
@@ -24,9 +26,6 @@ struct Generation {
 };
 
 using Generations = std::vector<Generation>;
-
-// The file name of the table, in the output directory and beside a user's catalogue.
-inline constexpr std::string_view kGenerationsFile = "generations.json";
 
 // The eight generations of the pokesprite package: 1-151, 152-251, ..., 810-898.
 Generations pokesprite_generations();

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "sprite_path.hpp"
+
 namespace tintcast {
 
 // A 24-bit colour.
@@ -41,9 +43,6 @@ struct Grid {
 // Writes the grid as its size and one line per row ("." transparent, "#rrggbb" opaque), so a
 // failed comparison shows where two grids differ.
 std::ostream& operator<<(std::ostream& out, const Grid& grid);
-
-// The two sizes a sprite is stored in.
-enum class SpriteSize { large, small };
 
 // A fully transparent grid of the given size.
 Grid make_grid(std::size_t width, std::size_t height);

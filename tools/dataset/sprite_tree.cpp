@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "dataset/data_error.hpp"
+#include "dataset/layout.hpp"
 #include "dataset/names.hpp"
 #include "sprite_path.hpp"
 
@@ -123,15 +124,17 @@ std::vector<SpriteText> list_sprite_texts(const fs::path& sprites, const std::ve
   for (std::size_t i = 0; i < stems.size(); ++i) by_stem.emplace(stems[i].stem, i);
 
   require_directory(sprites);
-  require_only(sprites, "sprites/", sprite_size(true), sprite_size(false));
+  const std::string shown_sprites = std::string(kSpritesDir) + "/";
+  require_only(sprites, shown_sprites, sprite_size(kSpriteSizes[0]), sprite_size(kSpriteSizes[1]));
   std::vector<SpriteText> texts;
-  for (const bool big : {true, false}) {
-    const std::string size(sprite_size(big));
-    require_only(sprites / size, "sprites/" + size + "/", sprite_variant(false), sprite_variant(true));
-    for (const bool shiny : {false, true}) {
+  for (const SpriteSize which : kSpriteSizes) {
+    const std::string size(sprite_size(which));
+    require_only(sprites / size, shown_sprites + size + "/", sprite_variant(kColourings[0]),
+                 sprite_variant(kColourings[1]));
+    for (const bool shiny : kColourings) {
       const std::string variant(sprite_variant(shiny));
       const fs::path dir = sprites / size / variant;
-      const std::string shown = "sprites/" + size + "/" + variant + "/";
+      const std::string shown = shown_sprites + size + "/" + variant + "/";
       const std::string remove = "; remove it, or " + std::string(kImportAgain);
       std::vector<bool> present(stems.size(), false);
       for (const auto& entry : sorted_entries(dir)) {
@@ -146,7 +149,7 @@ std::vector<SpriteText> list_sprite_texts(const fs::path& sprites, const std::ve
         }
         const auto found = by_stem.find(name);
         if (found == by_stem.end()) {
-          refuse_entry(dir, name, "not the sprite text of any form in catalogue.json" + remove);
+          refuse_entry(dir, name, "not the sprite text of any form in " + std::string(kCatalogueFile) + remove);
         }
         present[found->second] = true;
         texts.push_back({size + "/" + variant + "/" + name, entry.path()});

@@ -13,7 +13,7 @@
 #include <system_error>
 #include <vector>
 
-#include "dataset/catalogue_file.hpp"
+#include "dataset/layout.hpp"
 #include "dataset/data_error.hpp"
 #include "dataset/regular_file.hpp"
 
@@ -150,8 +150,8 @@ void check_no_unfinished_swap(const fs::path& data_dir) {
   const std::optional<fs::path> journal_file = find_unfinished_swap(data_dir);
   if (!journal_file) return;
   const fs::path staged = journal_file->parent_path();
-  const std::string split =
-      "catalogue.json, generations.json and sprites/ may belong to different sets; ";
+  const std::string split = std::string(kCatalogueFile) + ", " + std::string(kGenerationsFile) + " and " +
+                            std::string(kSpritesDir) + "/ may belong to different sets; ";
   const StagingState state = staging_state(staged);
   if (state.kind != StagingKind::marked) {
     fail(*journal_file, "a swap journal in a directory that no sprite-import run left as it is (it bears no whole "
@@ -165,8 +165,8 @@ void check_no_unfinished_swap(const fs::path& data_dir) {
                             "who owns " + staged.string());
   }
   const std::optional<SwapJournal> journal = read_swap_journal(staged);
-  if (journal && !is_journal_sprites(data_dir / "sprites", *journal) &&
-      !is_journal_sprites(staged / "sprites", *journal)) {
+  if (journal && !is_journal_sprites(data_dir / kSpritesDir, *journal) &&
+      !is_journal_sprites(staged / kSpritesDir, *journal)) {
     fail(*journal_file, "the new sprites/ that the swap journal names is neither here nor in " + data_dir.string() +
                             ", so no import can finish the swap, and " + split + "remove " + staged.string() +
                             " and import the set again");

@@ -4,6 +4,7 @@
 
 #include "dataset/catalogue_file.hpp"
 #include "dataset/generations.hpp"
+#include "dataset/layout.hpp"
 #include "sprite-import/interrupt.hpp"
 #include "dataset/render.hpp"
 #include "sprite-import/write_file.hpp"
@@ -21,7 +22,7 @@ void for_each_picture(const ImportSource& source, Visit visit) {
   for (const CatalogueEntry& entry : source.entries) {
     for (const std::string& form : entry.forms) {
       const std::string stem = sprite_stem(entry.name, form);
-      for (const bool shiny : {false, true}) visit(stem, sprite_variant(shiny));
+      for (const bool shiny : kColourings) visit(stem, sprite_variant(shiny));
     }
   }
 }
@@ -31,27 +32,27 @@ void for_each_picture(const ImportSource& source, Visit visit) {
 void write_data_tree(const ImportSource& source, const fs::path& dir) {
   write_file(dir / kCatalogueFile, catalogue_json(source.entries));
   write_file(dir / kGenerationsFile, generations_json(source.generations));
-  const fs::path sprites = dir / "sprites";
-  for (const bool big : {true, false}) {
-    for (const bool shiny : {false, true}) make_directory(sprites / sprite_size(big) / sprite_variant(shiny));
+  const fs::path sprites = dir / kSpritesDir;
+  for (const SpriteSize size : kSpriteSizes) {
+    for (const bool shiny : kColourings) make_directory(sprites / sprite_size(size) / sprite_variant(shiny));
   }
   for_each_picture(source, [&](const std::string& stem, std::string_view variant) {
     stop_if_interrupted();
     const Grid grid = load_picture(source, stem, variant);
-    write_file(sprites / sprite_path(sprite_size(true), variant, stem), render_large(grid));
-    write_file(sprites / sprite_path(sprite_size(false), variant, stem), render_small(grid));
+    write_file(sprites / sprite_path(sprite_size(SpriteSize::large), variant, stem), render_large(grid));
+    write_file(sprites / sprite_path(sprite_size(SpriteSize::small), variant, stem), render_small(grid));
   });
   // Every file is on disk before any directory that names it, and those before the swap that
   // publishes them: the files were being written out since each was written, so this mostly
   // waits for the last of them.
   for_each_picture(source, [&](const std::string& stem, std::string_view variant) {
-    for (const bool big : {true, false}) flush_file(sprites / sprite_path(sprite_size(big), variant, stem));
+    for (const SpriteSize size : kSpriteSizes) flush_file(sprites / sprite_path(sprite_size(size), variant, stem));
   });
   flush_file(dir / kCatalogueFile);
   flush_file(dir / kGenerationsFile);
-  for (const bool big : {true, false}) {
-    for (const bool shiny : {false, true}) flush_directory(sprites / sprite_size(big) / sprite_variant(shiny));
-    flush_directory(sprites / sprite_size(big));
+  for (const SpriteSize size : kSpriteSizes) {
+    for (const bool shiny : kColourings) flush_directory(sprites / sprite_size(size) / sprite_variant(shiny));
+    flush_directory(sprites / sprite_size(size));
   }
   flush_directory(sprites);
   flush_directory(dir);

@@ -12,6 +12,7 @@
 #include "dataset/catalogue_file.hpp"
 #include "dataset/data_error.hpp"
 #include "dataset/generations.hpp"
+#include "dataset/layout.hpp"
 #include "sprite_path.hpp"
 
 namespace tintcast {
@@ -107,7 +108,7 @@ void check_own_catalogue(const fs::path& file) { own_catalogue_stems(file, type_
 // each only regular/ and shiny/, each only the texts of that catalogue's sprite stems.
 void check_own_output(const fs::path& out_dir) {
   const fs::path catalogue = out_dir / kCatalogueFile;
-  const fs::path sprites = out_dir / "sprites";
+  const fs::path sprites = out_dir / kSpritesDir;
   const fs::file_type catalogue_type = type_of(catalogue);
   const fs::file_type sprites_type = type_of(sprites);
   const std::set<std::string, std::less<>> stems = own_catalogue_stems(catalogue, catalogue_type);
@@ -133,7 +134,7 @@ void check_own_output(const fs::path& out_dir) {
     if (list_error) fail(dir, "cannot read the directory: " + list_error.message());
     return children;
   };
-  const auto is_size = [](std::string_view name) { return name == sprite_size(true) || name == sprite_size(false); };
+  const auto is_size = [](std::string_view name) { return name == sprite_size(SpriteSize::large) || name == sprite_size(SpriteSize::small); };
   const auto is_variant = [](std::string_view name) {
     return name == sprite_variant(false) || name == sprite_variant(true);
   };

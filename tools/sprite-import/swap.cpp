@@ -17,6 +17,7 @@
 #include "dataset/catalogue_file.hpp"
 #include "dataset/data_error.hpp"
 #include "dataset/generations.hpp"
+#include "dataset/layout.hpp"
 #include "sprite-import/write_file.hpp"
 
 namespace tintcast {
@@ -25,7 +26,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kSprites = "sprites";
 // Where the old sprites/ goes where it cannot be exchanged with the new one.
 constexpr const char* kOldSprites = "old-sprites";
 
@@ -74,14 +74,14 @@ void flush_step(const fs::path& dir) {
 
 // finish_swap, saying in `changed` whether it changed out_dir before it stopped.
 void redo_steps(const fs::path& staged, const fs::path& out_dir, const SwapJournal& journal, bool& changed) {
-  const fs::path sprites = out_dir / kSprites;
+  const fs::path sprites = out_dir / kSpritesDir;
   if (!is_journal_sprites(sprites, journal)) {
-    if (!is_journal_sprites(staged / kSprites, journal)) {
-      stop(staged / kSprites, "the new sprites/ that the swap journal names is neither here nor in " + out_dir.string() +
+    if (!is_journal_sprites(staged / kSpritesDir, journal)) {
+      stop(staged / kSpritesDir, "the new sprites/ that the swap journal names is neither here nor in " + out_dir.string() +
                                   ", so the swap cannot be finished; remove " + staged.string() +
                                   " and import again");
     }
-    put_sprites_in_place(staged / kSprites, sprites, staged / kOldSprites, changed);
+    put_sprites_in_place(staged / kSpritesDir, sprites, staged / kOldSprites, changed);
   }
   // A file still in the staging directory has not been moved; rename replaces the old one in one
   // step.
@@ -113,7 +113,7 @@ void finish_swap(const fs::path& staged, const fs::path& out_dir, const SwapJour
 
 void swap_in(const fs::path& staged, const fs::path& out_dir) {
   struct stat status {};
-  if (::lstat((staged / kSprites).c_str(), &status) != 0) fail(staged / kSprites, cause("cannot read", errno));
+  if (::lstat((staged / kSpritesDir).c_str(), &status) != 0) fail(staged / kSpritesDir, cause("cannot read", errno));
   const SwapJournal journal{static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
   const fs::path journal_file = staged / kSwapJournalFile;
   // The journal, and its name in staged, and staged's name in out_dir, are on disk before the
