@@ -19,8 +19,8 @@ add_test(NAME importer.limits_signals_kills_and_the_lock
   COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/shell/check-importer-runs $<TARGET_FILE:sprite-import> ${PROJECT_SOURCE_DIR})
 set_tests_properties(importer.limits_signals_kills_and_the_lock PROPERTIES LABELS "importer;slow" TIMEOUT 300)
 
-# What the embedding step refuses in a data directory edited after import: names by the
-# importer's rules, sprite texts by the grammar the renderer writes; the imported set embeds.
+# The embedding step as a process: the imported set embeds, a refusal is one line with status 1
+# and generates nothing. What it refuses is a table over its library (tests/unit/embed).
 add_test(NAME importer.embed_refusals
   COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/shell/check-embed-refusals ${TINTCAST_EMBED_FILE} $<TARGET_FILE:sprite-import>
           ${PROJECT_SOURCE_DIR})
