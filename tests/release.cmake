@@ -16,13 +16,16 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND TINTCAST_STATIC)
            COMMAND ${check_release} make ${PROJECT_SOURCE_DIR} ${tintcast_release_dir} ${tintcast_release_targets})
   add_test(NAME release.archives_and_checksums_the_same_on_every_run
            COMMAND ${check_release} archives ${PROJECT_SOURCE_DIR} ${tintcast_release_dir})
+  add_test(NAME release.archive_readme_links_lead_into_the_archive
+           COMMAND ${check_release} readme-links ${PROJECT_SOURCE_DIR} ${tintcast_release_dir})
   add_test(NAME release.runs_alone_in_an_empty_root
            COMMAND ${check_release} empty-root ${PROJECT_SOURCE_DIR} ${tintcast_release_dir})
   set_tests_properties(release.made PROPERTIES FIXTURES_SETUP tintcast_release)
-  set_tests_properties(release.archives_and_checksums_the_same_on_every_run release.runs_alone_in_an_empty_root
+  set_tests_properties(release.archives_and_checksums_the_same_on_every_run
+                       release.archive_readme_links_lead_into_the_archive release.runs_alone_in_an_empty_root
                        PROPERTIES FIXTURES_REQUIRED tintcast_release)
   set_tests_properties(release.made release.archives_and_checksums_the_same_on_every_run
-                       release.runs_alone_in_an_empty_root
+                       release.archive_readme_links_lead_into_the_archive release.runs_alone_in_an_empty_root
                        PROPERTIES LABELS "slow;release;once" SKIP_RETURN_CODE 77 TIMEOUT 1800)
   # A second compiler makes none of it (debian/rules builds with g++), and a
   # cross build's target is one the native build's release makes and runs
