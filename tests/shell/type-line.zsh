@@ -7,7 +7,8 @@
 #
 # Exit status: 0 when the line ran; 1 when the shell did not run it within
 # ten seconds (it waits for more, as after a quote left open); 2 when the
-# shell could not be started. TC_ZCOMPDUMP may name a dump file for compinit.
+# shell could not be started. TC_ZCOMPDUMP may name a dump file for compinit,
+# TINTCAST_FISH the fish to start (default: fish from PATH).
 emulate -L zsh
 (( # == 3 )) || { sed -n 's/^# usage: /usage: /p' $0 >&2; exit 2 }
 zmodload zsh/zpty || exit 2
@@ -26,7 +27,7 @@ case $shell in
   (fish)
     setup=("function fish_prompt; end" "function fish_greeting; end"
            "set fish_complete_path ${(qq)dir} \$__fish_data_dir/completions")
-    zpty tc fish --no-config -i || exit 2 ;;
+    zpty tc ${(q)${TINTCAST_FISH:-fish}} --no-config -i || exit 2 ;;
   (*) sed -n 's/^# usage: /usage: /p' $0 >&2; exit 2 ;;
 esac
 

@@ -55,13 +55,16 @@ INSTANTIATE_TEST_SUITE_P(
         ArgumentCase{"zsh takes the long option's value after = or in the next word", Shell::Zsh,
                      "  '(-c --colour)--colour=[Paint in '\\''a'\\'' colour \\]\\[]:COLOUR\\: \\[a-z\\]:{_tintcast_values colour}'\n"},
         ArgumentCase{"zsh reads nothing after help", Shell::Zsh, "  '(- :)-h[Prints help information]'\n"},
-        ArgumentCase{"fish offers the flag", Shell::Fish,
-                     "complete -c tintcast -n '__tintcast_offer zap' -s z -l zap -d 'Zap it\\'s \"odd\" [x]: \\\\ $HOME `pwd`'\n"},
-        ArgumentCase{"fish offers the option with its values", Shell::Fish,
-                     "complete -c tintcast -n '__tintcast_offer colour' -s c -l colour -x -a '(__tintcast_values colour)' "
+        ArgumentCase{"fish offers the flag, each spelling on a line of its own", Shell::Fish,
+                     "complete -c tintcast -n '__tintcast_offer zap -z' -s z -d 'Zap it\\'s \"odd\" [x]: \\\\ $HOME `pwd`'\n"
+                     "complete -c tintcast -n '__tintcast_offer zap --zap' -l zap -d 'Zap it\\'s \"odd\" [x]: \\\\ $HOME `pwd`'\n"},
+        ArgumentCase{"fish offers the option with its values after either spelling", Shell::Fish,
+                     "complete -c tintcast -n '__tintcast_offer colour -c' -s c -x -a '(__tintcast_values colour)' "
+                     "-d 'Paint in \\'a\\' colour ]['\n"
+                     "complete -c tintcast -n '__tintcast_offer colour --colour' -l colour -x -a '(__tintcast_values colour)' "
                      "-d 'Paint in \\'a\\' colour ]['\n"},
         ArgumentCase{"fish offers a long name without a letter", Shell::Fish,
-                     "complete -c tintcast -n '__tintcast_offer no-title' -l no-title -d 'Do not display pokemon name'\n"},
+                     "complete -c tintcast -n '__tintcast_offer no-title --no-title' -l no-title -d 'Do not display pokemon name'\n"},
         ArgumentCase{"fish names every argument", Shell::Fish,
                      "set -g __tintcast_longs list name form no-title shiny big random zap colour help version\n"
                      "set -g __tintcast_shorts l n f '' s b r z c h V\n"

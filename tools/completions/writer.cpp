@@ -112,11 +112,16 @@ std::string fish_arguments(std::string_view command, std::span<const cli::ArgSpe
     longs += " " + long_name;
     shorts += " " + (arg->short_name == '\0' ? std::string("''") : std::string(1, arg->short_name));
     kinds += " " + std::string(kind_word(*arg));
-    lines += "complete -c " + std::string(command) + " -n '__tintcast_offer " + long_name + "'";
-    if (arg->short_name != '\0') lines += std::string(" -s ") + arg->short_name;
-    lines += " -l " + long_name;
-    if (arg->kind == cli::ArgKind::Option) lines += " -x -a '(__tintcast_values " + long_name + ")'";
-    lines += " -d " + fish_quoted(description(*arg, generations)) + "\n";
+    // A line for each spelling, each offered by a condition of its own: fish 4 would bring the long
+    // name along with a letter added to a word of short ones.
+    const std::string values =
+        arg->kind == cli::ArgKind::Option ? " -x -a '(__tintcast_values " + long_name + ")'" : "";
+    const std::string described = " -d " + fish_quoted(description(*arg, generations)) + "\n";
+    const std::string line = "complete -c " + std::string(command) + " -n '__tintcast_offer " + long_name;
+    if (arg->short_name != '\0') {
+      lines += line + " -" + arg->short_name + "' -s " + arg->short_name + values + described;
+    }
+    lines += line + " --" + long_name + "' -l " + long_name + values + described;
   }
   return "set -g __tintcast_longs" + longs + "\nset -g __tintcast_shorts" + shorts + "\nset -g __tintcast_kinds" + kinds +
          "\n" + lines;
