@@ -61,9 +61,9 @@ endif()
 install(TARGETS tintcast RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # The man page names the directory the licences are installed in, which is
 # known only when the install runs (`cmake --install --prefix`, /usr in the
-# package), so the page is written then, from man/tintcast.1, which names
-# Debian's.
-install(CODE "set(tintcast_man_source \"${PROJECT_SOURCE_DIR}/man/tintcast.1\")
+# package), so the page is written then, from the build's (cmake/ManPage.cmake),
+# which names Debian's.
+install(CODE "set(tintcast_man_source \"${TINTCAST_MAN_PAGE}\")
 set(tintcast_man_written \"${CMAKE_CURRENT_BINARY_DIR}/install-man/tintcast.1\")
 set(tintcast_docdir \"${CMAKE_INSTALL_DOCDIR}\")
 set(tintcast_mandir \"${CMAKE_INSTALL_MANDIR}\")")
