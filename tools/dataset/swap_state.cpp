@@ -73,7 +73,13 @@ std::optional<std::string> mark_text(const fs::path& dir) {
 StagingState staging_state(const fs::path& dir) {
   StagingState state;
   struct stat status {};
-  if (::lstat(dir.c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) return state;
+  const auto unreadable = [&](const fs::path& path, int error) {
+    state.unreadable = path.string();
+    state.error = error;
+    return state;
+  };
+  if (::lstat(dir.c_str(), &status) != 0) return unreadable(dir, errno);
+  if (!S_ISDIR(status.st_mode)) return state;
   state.owner = static_cast<std::uint32_t>(status.st_uid);
   state.this_users = status.st_uid == ::geteuid();
   if (died_while_swapping(dir)) {
@@ -85,14 +91,16 @@ StagingState staging_state(const fs::path& dir) {
   for (fs::directory_iterator it(dir, error), end; !error && it != end; it.increment(error)) {
     names.push_back(it->path().filename().string());
   }
-  if (error) return state;
+  if (error) return unreadable(dir, error.value());
   if (names.empty()) {
     state.kind = StagingKind::unmarked;
     return state;
   }
   if (std::find(names.begin(), names.end(), kStagingMarkFile) == names.end()) return state;
+  errno = 0;
   const std::optional<std::string> mark = mark_text(dir);
-  if (!mark) return state;
+  // A link (ELOOP) or a file of another kind (no error) is not a mark; anything else is a fault.
+  if (!mark) return errno == 0 || errno == ELOOP ? state : unreadable(dir / kStagingMarkFile, errno);
   if (*mark == kStagingMark) {
     state.kind = StagingKind::marked;
   } else if (names.size() == 1 && kStagingMark.starts_with(*mark)) {

@@ -58,6 +58,10 @@ struct StagingState {
   StagingKind kind = StagingKind::foreign;
   bool this_users = false;  // owned by the effective user
   std::uint32_t owner = 0;  // the owner's user id, when it is a directory
+  // When it could not be looked at (the kind is then foreign): the path and the errno, so that a
+  // fault of the system (EMFILE, EIO, ...) is reported as itself.
+  std::string unreadable;
+  int error = 0;
 };
 
 // The state of `dir`, a directory of a staging name (looked at, never locked or changed).

@@ -5,6 +5,7 @@
 #include "dataset/catalogue_file.hpp"
 #include "dataset/generations.hpp"
 #include "dataset/layout.hpp"
+#include "sprite-import/doing.hpp"
 #include "sprite-import/interrupt.hpp"
 #include "dataset/render.hpp"
 #include "sprite-import/write_file.hpp"
@@ -30,7 +31,9 @@ void for_each_picture(const ImportSource& source, Visit visit) {
 }  // namespace
 
 void write_data_tree(const ImportSource& source, const fs::path& dir) {
+  note_doing(dir / kCatalogueFile, "writing it");
   write_file(dir / kCatalogueFile, catalogue_json(source.entries));
+  note_doing(dir / kGenerationsFile, "writing it");
   write_file(dir / kGenerationsFile, generations_json(source.generations));
   const fs::path sprites = dir / kSpritesDir;
   for (const SpriteSize size : kSpriteSizes) {
@@ -38,13 +41,19 @@ void write_data_tree(const ImportSource& source, const fs::path& dir) {
   }
   for_each_picture(source, [&](const std::string& stem, std::string_view variant) {
     stop_if_interrupted();
+    const fs::path large = sprites / sprite_path(sprite_size(SpriteSize::large), variant, stem);
+    const fs::path small = sprites / sprite_path(sprite_size(SpriteSize::small), variant, stem);
+    note_doing(source.pictures_dir / variant / stem, "reading its picture");
     const Grid grid = load_picture(source, stem, variant);
-    write_file(sprites / sprite_path(sprite_size(SpriteSize::large), variant, stem), render_large(grid));
-    write_file(sprites / sprite_path(sprite_size(SpriteSize::small), variant, stem), render_small(grid));
+    note_doing(large, "rendering it");
+    write_file(large, render_large(grid));
+    note_doing(small, "rendering it");
+    write_file(small, render_small(grid));
   });
   // Every file is on disk before any directory that names it, and those before the swap that
   // publishes them: the files were being written out since each was written, so this mostly
   // waits for the last of them.
+  note_doing(sprites, "flushing it to disk");
   for_each_picture(source, [&](const std::string& stem, std::string_view variant) {
     for (const SpriteSize size : kSpriteSizes) flush_file(sprites / sprite_path(sprite_size(size), variant, stem));
   });

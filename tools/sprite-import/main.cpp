@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "dataset/data_error.hpp"
+#include "sprite-import/doing.hpp"
 #include "sprite-import/interrupt.hpp"
 #include "sprite-import/options.hpp"
 #include "sprite-import/output_tree.hpp"
@@ -32,11 +33,13 @@ int run(const std::vector<std::string_view>& args) {
     return 1;
   }
   if (options.help) {
+    note_doing("", "writing the help");
     std::cout << kImportUsage << "\n" << kImportHelp;
     std::cout.flush();
     return std::cout ? 0 : 1;
   }
   try {
+    note_doing(options.pokesprite ? *options.pokesprite : *options.catalogue, "reading it");
     const ImportSource source = options.pokesprite ? read_pokesprite(*options.pokesprite)
                                                    : read_user_catalogue(*options.catalogue, *options.pictures);
     check_entries(source);
@@ -52,8 +55,9 @@ int run(const std::vector<std::string_view>& args) {
                                 : ", so nothing was changed\n");
     end_by_signal(stop.signal);
   } catch (const std::bad_alloc&) {
-    // Memory ran out where no reader of a file caught it; it concerns the import into --out.
-    std::cerr << "sprite-import: " << options.out->string() << ": out of memory\n";
+    // Memory ran out where no reader of a file caught it: the message names what the run was
+    // doing, and to which file, as the run last noted it.
+    say_out_of_memory();
     return 1;
   } catch (const std::exception& error) {
     // Only what no check foresaw reaches here; it concerns the import into --out.
@@ -63,10 +67,9 @@ int run(const std::vector<std::string_view>& args) {
   return 0;
 }
 
-// Written with write(2), which needs no memory, for when there is none.
-[[noreturn]] void say_out_of_memory() {
-  constexpr std::string_view kMessage = "sprite-import: out of memory\n";
-  [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, kMessage.data(), kMessage.size());
+// Said with write(2), which needs no memory, for when there is none.
+[[noreturn]] void end_out_of_memory() {
+  say_out_of_memory();
   std::_Exit(1);
 }
 
@@ -74,7 +77,7 @@ int run(const std::vector<std::string_view>& args) {
 // ends the run here with no exception in flight; that is running out of memory too. Anything
 // else that reaches here is a fault of the importer's own, still said and ended with status 1.
 [[noreturn]] void on_terminate() noexcept {
-  if (!std::current_exception()) say_out_of_memory();
+  if (!std::current_exception()) end_out_of_memory();
   constexpr std::string_view kMessage = "sprite-import: internal error: an exception escaped\n";
   [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, kMessage.data(), kMessage.size());
   std::_Exit(1);
@@ -92,6 +95,6 @@ int main(int argc, char** argv) {
     const std::vector<std::string_view> args(argv + 1, argv + argc);
     return tintcast::run(args);
   } catch (const std::bad_alloc&) {
-    tintcast::say_out_of_memory();
+    tintcast::end_out_of_memory();
   }
 }

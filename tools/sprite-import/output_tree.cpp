@@ -20,8 +20,11 @@
 #include "dataset/catalogue_file.hpp"
 #include "dataset/data_error.hpp"
 #include "dataset/generations.hpp"
+#include "dataset/layout.hpp"
+#include "dataset/regular_file.hpp"
 #include "dataset/swap_state.hpp"
 #include "sprite-import/data_tree.hpp"
+#include "sprite-import/doing.hpp"
 #include "sprite-import/interrupt.hpp"
 #include "sprite-import/ownership.hpp"
 #include "sprite-import/swap.hpp"
@@ -114,12 +117,34 @@ struct StagingDir {
 };
 
 // Whether a live run holds the lock on the staging directory's mark file.
+// A mark that cannot be opened or locked for another reason is that fault, named.
 bool mark_is_held(const fs::path& dir) {
-  const int fd = ::open((dir / kStagingMarkFile).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return errno != ENOENT;
-  const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+  const fs::path mark = dir / kStagingMarkFile;
+  const int fd = ::open(mark.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENOENT) return false;
+    fail(mark, std::string("cannot open: ") + std::strerror(errno));
+  }
+  const int locked = ::flock(fd, LOCK_EX | LOCK_NB);
+  const int error = errno;
   ::close(fd);
-  return held;
+  if (locked == 0) return false;
+  if (error == EWOULDBLOCK) return true;
+  fail(mark, std::string("cannot lock: ") + std::strerror(error));
+}
+
+// The whole journal in a staging directory, or nothing when there is none or it was cut short;
+// a journal that cannot be read is that fault, named, and never taken for none (which would
+// have its directory swept, the new set's last files with it).
+std::optional<SwapJournal> journal_in(const fs::path& dir) {
+  const fs::path file = dir / kSwapJournalFile;
+  struct stat status {};
+  if (::lstat(file.c_str(), &status) != 0) {
+    if (errno == ENOENT) return std::nullopt;
+    fail(file, std::string("cannot read: ") + std::strerror(errno));
+  }
+  if (!S_ISREG(status.st_mode)) return std::nullopt;
+  return parse_swap_journal(read_regular_file(file, 4096));
 }
 
 // The staging directories that earlier runs left in out_dir when they were killed: only those
@@ -131,10 +156,13 @@ std::vector<fs::path> stale_staging(const fs::path& out_dir) {
   for (fs::directory_iterator it(out_dir, error), end; !error && it != end; it.increment(error)) {
     if (!is_staging_name(it->path().filename().string())) continue;
     const StagingState state = staging_state(it->path());
+    if (state.error != 0) fail(state.unreadable, std::string("cannot read: ") + std::strerror(state.error));
     if (!state.this_users || (state.kind != StagingKind::marked && state.kind != StagingKind::unmarked)) continue;
     if (mark_is_held(it->path())) continue;
     stale.push_back(it->path());
   }
+  // A directory not read to its end may hide a journal, which must not be missed.
+  if (error) fail(out_dir, "cannot read the directory: " + error.message());
   return stale;
 }
 
@@ -152,7 +180,7 @@ bool is_there(const fs::path& path) {
 // this importer wrote names only those; any other was forged or is another program's.
 void check_swap_replaces_only_own(const fs::path& staged, const fs::path& out_dir, const SwapJournal& journal) {
   try {
-    if (!is_journal_sprites(out_dir / "sprites", journal)) {
+    if (!is_journal_sprites(out_dir / kSpritesDir, journal)) {
       // The exchange comes first, so every file here is still the old set's, checked as a whole.
       check_own_output(out_dir);
       return;
@@ -171,7 +199,7 @@ void check_swap_replaces_only_own(const fs::path& staged, const fs::path& out_di
 // again; a swap that cannot be finished ends this run too.
 void finish_unfinished_swaps(const fs::path& out_dir) {
   for (const fs::path& dir : stale_staging(out_dir)) {
-    const std::optional<SwapJournal> journal = read_swap_journal(dir);
+    const std::optional<SwapJournal> journal = journal_in(dir);
     if (!journal) continue;
     check_swap_replaces_only_own(dir, out_dir, *journal);
     try {
@@ -187,7 +215,7 @@ void finish_unfinished_swaps(const fs::path& out_dir) {
 // cannot be removed is left; it takes nothing from this run.
 void sweep_stale_staging(const fs::path& out_dir) {
   for (const fs::path& dir : stale_staging(out_dir)) {
-    if (!read_swap_journal(dir)) remove_staging(dir);
+    if (!journal_in(dir)) remove_staging(dir);
   }
 }
 
@@ -285,12 +313,17 @@ std::optional<DataError> write_output_tree(const ImportSource& source, const fs:
   try {
     // A swap that a killed run left is finished before out_dir is looked at: until then it may
     // hold the catalogue of one set beside the sprites of another.
+    note_doing(out_dir, "finishing a swap a killed run left");
     finish_unfinished_swaps(out_dir);
+    note_doing(out_dir, "checking that what it holds is sprite-import's own");
     check_own_output(out_dir);
+    note_doing(out_dir, "removing what killed runs left");
     sweep_stale_staging(out_dir);
+    note_doing(out_dir, "making the staging directory");
     StagingDir staged(out_dir);
     write_data_tree(source, staged.path);
     stop_if_interrupted();
+    note_doing(out_dir, "swapping the new set in");
     // From here on a signal no longer stops the run: it completes, then ends by the signal.
     try {
       swap_in(staged.path, out_dir);
@@ -299,6 +332,7 @@ std::optional<DataError> write_output_tree(const ImportSource& source, const fs:
       fail(swap.file, swap.what + "; the swap of the new set into " + out_dir.string() +
                           " is unfinished, and the next import there finishes it");
     }
+    note_doing(staged.path, "removing the old set");
     const fs::path old_tree = staged.path;
     if (const std::error_code error = staged.remove()) {
       // The new set is in place, which is what was asked; the old one is only in the way.
