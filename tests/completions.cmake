@@ -20,7 +20,7 @@ add_test(NAME completion.awkward_names_built
          COMMAND bash ${PROJECT_SOURCE_DIR}/tests/shell/build-completion-set
                  $<TARGET_FILE:sprite-import> ${PROJECT_SOURCE_DIR} ${tintcast_completion_set_dir})
 set_tests_properties(completion.awkward_names_built PROPERTIES
-                     FIXTURES_SETUP completion_set TIMEOUT 600 LABELS "shell;slow")
+                     FIXTURES_SETUP completion_set SKIP_RETURN_CODE 77 TIMEOUT 600 LABELS "shell;slow")
 set(tintcast_awkward_tests completion.awkward_names_built)
 foreach(shell bash zsh fish)
   add_test(NAME completion.awkward_names.${shell}

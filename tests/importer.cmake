@@ -2,7 +2,7 @@
 # into a binary of its own and shown; bad inputs refused.
 add_test(NAME importer.own_sprites
   COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/shell/check-own-sprites $<TARGET_FILE:sprite-import> ${PROJECT_SOURCE_DIR})
-set_tests_properties(importer.own_sprites PROPERTIES LABELS "importer;slow" TIMEOUT 600)
+set_tests_properties(importer.own_sprites PROPERTIES LABELS "importer;slow" TIMEOUT 600 SKIP_RETURN_CODE 77)
 if(CMAKE_CROSSCOMPILING)
   # Its builds of a set of one's own are cross builds too.
   set_property(TEST importer.own_sprites APPEND PROPERTY ENVIRONMENT "TINTCAST_TOOLCHAIN_FILE=${CMAKE_TOOLCHAIN_FILE}")

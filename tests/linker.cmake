@@ -1,6 +1,7 @@
 # A clang build that links with lld links with the lld of clang's own version:
-# on Debian 12, -fuse-ld=lld alone runs /usr/bin/ld.lld, which is lld 14
-# whatever the clang, so the clang preset names clang 16's with --ld-path. The
+# -fuse-ld=lld alone runs /usr/bin/ld.lld, the release's default lld (14 on
+# Debian 12) whatever the clang, so the clang presets' toolchain file names
+# its clang's with --ld-path. The
 # linker writes its name and version into the executable's .comment.
 if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang" AND CMAKE_EXE_LINKER_FLAGS MATCHES "-fuse-ld=lld" AND CMAKE_READELF)
   string(REGEX MATCH "^[0-9]+" tintcast_clang_major "${CMAKE_CXX_COMPILER_VERSION}")

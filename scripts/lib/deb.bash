@@ -4,6 +4,20 @@
 # caller's (dpkg-buildpackage writes beside the tree it builds, so nothing
 # lands outside that directory).
 
+# deb_need HOST_ARCH: what building the package for HOST_ARCH needs, as a need
+# of scripts/lib/packages.bash: debian/control's Build-Depends with the
+# profiles dpkg-buildpackage is given (deb_profiles).
+deb_need() {
+  echo "$1 $(deb_profiles "$1")"
+}
+
+# deb_profiles HOST_ARCH: the build profiles of the package's build: nocheck,
+# since the suite runs through scripts/test and not in the package's build,
+# and cross for another architecture's.
+deb_profiles() {
+  if [ "$1" = "$(dpkg --print-architecture)" ]; then echo nocheck; else echo cross,nocheck; fi
+}
+
 # deb_source_date_epoch SOURCE_DIR: the time the package's files carry: the
 # caller's SOURCE_DATE_EPOCH, else the last commit's, so the same commit
 # gives the same .deb; outside a git work tree, the changelog's date (what
@@ -83,17 +97,20 @@ deb_buildpackage() {
   if [ -n "$data" ] && [ "$(realpath -m -- "$data")" = "$(realpath -m -- "$src/data")" ]; then
     data=""
   fi
-  local cross=()
+  local cross=() profiles
   [ "$host" = "$native" ] || cross=(--host-arch "$host")
+  profiles=$(deb_profiles "$host")
   local jobs
   jobs=$(nproc)
   [ "$jobs" -le 8 ] || jobs=8
   # nocheck: debian/rules would run the fast suite where its packages are
   # installed; scripts/test runs the whole of it, and a package is what is
   # asked for here (the release's six builds would each build the tests).
+  # The profile says it to dpkg-checkbuilddeps too, which then checks the
+  # packages scripts/lib/packages.bash installs for deb_need.
   if ! (cd "$tree" && env SOURCE_DATE_EPOCH="$epoch" TINTCAST_DATA_DIR="$data" LC_ALL=C.UTF-8 \
     DEB_BUILD_OPTIONS="nocheck${DEB_BUILD_OPTIONS:+ $DEB_BUILD_OPTIONS}" \
-    dpkg-buildpackage -b -us -uc -J"$jobs" "${cross[@]}" "$@") >"$work/build.log" 2>&1; then
+    dpkg-buildpackage -b -us -uc -J"$jobs" -P"$profiles" "${cross[@]}" "$@") >"$work/build.log" 2>&1; then
     tail -n 30 "$work/build.log" >&2
     echo "package: dpkg-buildpackage failed; its whole log is $work/build.log" >&2
     return 1
