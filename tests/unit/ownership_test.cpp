@@ -1,7 +1,7 @@
 // What in an output directory the importer may replace: only its own earlier output. Each row
 // puts something of the user's where an import would replace it, and the whole import is refused
 // with the file named, --out left as it was and nothing written beside it.
-#include "sprite-import/ownership.hpp"
+#include "dataset/ownership.hpp"
 
 #include <gtest/gtest.h>
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <utility>
 
+#include "dataset/catalogue_file.hpp"
 #include "dataset/data_error.hpp"
 #include "support/case_name.hpp"
 #include "support/import_area.hpp"
@@ -93,7 +94,8 @@ TEST_P(SwapInProgress, IsFoundByItsWholeJournalAndNamesWhatFinishesIt) {
   const testing::ScratchDir scratch;
   const fs::path data = scratch.path / "data";
   fs::create_directories(data);
-  write_text(data / "catalogue.json", "[]");
+  // The importer's own catalogue, which finishing a swap may replace.
+  write_text(data / "catalogue.json", catalogue_json({{"blob", {"regular"}}}));
   GetParam().make(data);
   const std::string what = GetParam().what;
   const std::optional<fs::path> found = find_unfinished_swap(data);
@@ -140,6 +142,15 @@ INSTANTIATE_TEST_SUITE_P(
                        "the new sprites/ that the swap journal names is neither here nor in $data, so no import can "
                        "finish the swap, and catalogue.json, generations.json and sprites/ may belong to different "
                        "sets; remove $staging and import the set again"},
+        UnfinishedCase{"a journal that would replace the users own catalogue",
+                       [](const fs::path& data) {
+                         killed_in_swap(data);
+                         write_text(data / kStaging / "catalogue.json", catalogue_json({{"other", {"regular"}}}));
+                         write_text(data / "catalogue.json", R"([{"name":"mine","forms":["regular"]}])");
+                       },
+                       "this swap journal would replace $data/catalogue.json, which is not written by sprite-import, "
+                       "so nothing was changed; no run of sprite-import leaves such a journal: remove $staging and "
+                       "import again"},
         UnfinishedCase{"a whole journal without the mark",
                        [](const fs::path& data) { with_journal(data, swap_journal_text({1, 2})); }, kRemove.c_str()},
         UnfinishedCase{"a whole journal beside another text in the mark file",

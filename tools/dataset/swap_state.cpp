@@ -9,12 +9,14 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <string>
 #include <system_error>
 #include <vector>
 
-#include "dataset/layout.hpp"
 #include "dataset/data_error.hpp"
+#include "dataset/layout.hpp"
+#include "dataset/ownership.hpp"
 #include "dataset/regular_file.hpp"
 
 namespace tintcast {
@@ -154,6 +156,35 @@ std::optional<fs::path> find_unfinished_swap(const fs::path& data_dir) {
   return std::nullopt;
 }
 
+namespace {
+
+// Whether anything is at the path; a failure to look is that failure, named.
+bool is_there(const fs::path& path) {
+  struct stat status {};
+  if (::lstat(path.c_str(), &status) == 0) return true;
+  if (errno != ENOENT) fail(path, std::string("cannot read: ") + std::strerror(errno));
+  return false;
+}
+
+}  // namespace
+
+void check_swap_replaces_only_own(const fs::path& staged, const fs::path& out_dir, const SwapJournal& journal) {
+  try {
+    if (!is_journal_sprites(out_dir / kSpritesDir, journal)) {
+      // The exchange comes first, so every file here is still the old set's, checked as a whole.
+      check_own_output(out_dir);
+      return;
+    }
+    if (is_there(staged / kGenerationsFile)) check_own_generations(out_dir / kGenerationsFile);
+    if (is_there(staged / kCatalogueFile)) check_own_catalogue(out_dir / kCatalogueFile);
+  } catch (const NotOwnOutput& refusal) {
+    fail(staged / kSwapJournalFile,
+         "this swap journal would replace " + refusal.file + ", which is " + refusal.what.substr(0, refusal.what.find(',')) +
+             ", so nothing was changed; no run of sprite-import leaves such a journal: remove " + staged.string() +
+             " and import again");
+  }
+}
+
 void check_no_unfinished_swap(const fs::path& data_dir) {
   const std::optional<fs::path> journal_file = find_unfinished_swap(data_dir);
   if (!journal_file) return;
@@ -173,6 +204,8 @@ void check_no_unfinished_swap(const fs::path& data_dir) {
                             "who owns " + staged.string());
   }
   const std::optional<SwapJournal> journal = read_swap_journal(staged);
+  // What the next import would refuse to finish, refused here with its words.
+  if (journal) check_swap_replaces_only_own(staged, data_dir, *journal);
   if (journal && !is_journal_sprites(data_dir / kSpritesDir, *journal) &&
       !is_journal_sprites(staged / kSpritesDir, *journal)) {
     fail(*journal_file, "the new sprites/ that the swap journal names is neither here nor in " + data_dir.string() +

@@ -88,6 +88,14 @@ std::optional<SwapJournal> parse_swap_journal(std::string_view text);
 // journal is none.
 std::optional<SwapJournal> read_swap_journal(const std::filesystem::path& staging_dir);
 
+// Refuses, before anything is renamed, a journal whose swap would replace what the ownership rule
+// (ownership.hpp) refuses to a fresh import: the sprites/ it would move aside, while it is still
+// the old set's, with the catalogue.json beside it; each file it would rename over. A journal that
+// a run of the importer wrote names only those; any other was forged or is another program's.
+// Throws DataError naming the journal, saying to remove its directory and import again.
+void check_swap_replaces_only_own(const std::filesystem::path& staged, const std::filesystem::path& out_dir,
+                                  const SwapJournal& journal);
+
 // The journal of a swap into data_dir that was stopped before it ended, or nothing: until it is
 // finished, catalogue.json, generations.json and sprites/ there may belong to two picture sets.
 // Any whole journal in a directory of a staging name counts, whoever left it.
@@ -95,9 +103,10 @@ std::optional<std::filesystem::path> find_unfinished_swap(const std::filesystem:
 
 // Throws DataError naming the journal when a swap into data_dir is unfinished, saying what ends
 // it, as the importer decides whether it finishes a swap: run the importer again when its next
-// run finishes it (a swap of this user's, in a directory bearing the whole mark, whose new
-// sprites/ is still there); run it as the directory's owner when it is another user's; and
-// otherwise, since no import will ever finish it, remove that directory and import again.
+// run finishes it (a swap of this user's, in a directory bearing the whole mark, that replaces
+// only the importer's own files, whose new sprites/ is still there); run it as the directory's
+// owner when it is another user's; and otherwise, since no import will ever finish it, remove
+// that directory and import again (in the importer's words where it would refuse the journal).
 void check_no_unfinished_swap(const std::filesystem::path& data_dir);
 
 }  // namespace tintcast

@@ -21,12 +21,12 @@
 #include "dataset/data_error.hpp"
 #include "dataset/generations.hpp"
 #include "dataset/layout.hpp"
+#include "dataset/ownership.hpp"
 #include "dataset/regular_file.hpp"
 #include "dataset/swap_state.hpp"
 #include "sprite-import/data_tree.hpp"
 #include "sprite-import/doing.hpp"
 #include "sprite-import/interrupt.hpp"
-#include "sprite-import/ownership.hpp"
 #include "sprite-import/swap.hpp"
 #include "sprite-import/write_file.hpp"
 
@@ -164,35 +164,6 @@ std::vector<fs::path> stale_staging(const fs::path& out_dir) {
   // A directory not read to its end may hide a journal, which must not be missed.
   if (error) fail(out_dir, "cannot read the directory: " + error.message());
   return stale;
-}
-
-// Whether anything is at the path; a failure to look is that failure, named.
-bool is_there(const fs::path& path) {
-  struct stat status {};
-  if (::lstat(path.c_str(), &status) == 0) return true;
-  if (errno != ENOENT) fail(path, std::string("cannot read: ") + std::strerror(errno));
-  return false;
-}
-
-// Refuses, before anything is renamed, a journal whose swap would replace what the ownership rule
-// refuses to a fresh import: the sprites/ it would move aside, while it is still the old set's,
-// with the catalogue.json beside it; each file it would rename over. A journal that a run of
-// this importer wrote names only those; any other was forged or is another program's.
-void check_swap_replaces_only_own(const fs::path& staged, const fs::path& out_dir, const SwapJournal& journal) {
-  try {
-    if (!is_journal_sprites(out_dir / kSpritesDir, journal)) {
-      // The exchange comes first, so every file here is still the old set's, checked as a whole.
-      check_own_output(out_dir);
-      return;
-    }
-    if (is_there(staged / kGenerationsFile)) check_own_generations(out_dir / kGenerationsFile);
-    if (is_there(staged / kCatalogueFile)) check_own_catalogue(out_dir / kCatalogueFile);
-  } catch (const NotOwnOutput& refusal) {
-    fail(staged / kSwapJournalFile,
-         "this swap journal would replace " + refusal.file + ", which is " + refusal.what.substr(0, refusal.what.find(',')) +
-             ", so nothing was changed; no run of sprite-import leaves such a journal: remove " + staged.string() +
-             " and import again");
-  }
 }
 
 // Finishes each swap that a killed run left unfinished in out_dir, so that out_dir holds one set

@@ -1,6 +1,6 @@
 // Whether the output directory holds only what an import wrote: the importer replaces its own
 // output and nothing else, so that no file of the user's is ever overwritten or removed.
-#include "sprite-import/ownership.hpp"
+#include "dataset/ownership.hpp"
 
 #include <new>
 #include <set>

@@ -1,4 +1,5 @@
-// What in an output directory the importer may replace: only its own earlier output.
+// What in an output directory the importer may replace: only its own earlier output. The build
+// asks it too, of a data directory with a swap journal, to say what the next import will do.
 #pragma once
 
 #include <filesystem>
