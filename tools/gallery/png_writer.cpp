@@ -14,6 +14,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "dataset/png_handle.hpp"
+
 namespace tintcast {
 namespace {
 
@@ -81,22 +83,6 @@ bool write_png(png_structp png, png_infop info, const Header& header, png_bytepp
   return true;
 }
 
-// Owns libpng's write structures for the length of one file.
-struct PngHandle {
-  png_structp png = nullptr;
-  png_infop info = nullptr;
-
-  PngHandle(const PngHandle&) = delete;
-  PngHandle& operator=(const PngHandle&) = delete;
-  explicit PngHandle(WriteState* state) {
-    png = png_create_write_struct(PNG_LIBPNG_VER_STRING, state, on_error, on_warning);
-    if (png != nullptr) info = png_create_info_struct(png);
-  }
-  ~PngHandle() {
-    if (png != nullptr) png_destroy_write_struct(&png, info != nullptr ? &info : nullptr);
-  }
-};
-
 bool before(const Rgb& a, const Rgb& b) {
   if (a.r != b.r) return a.r < b.r;
   if (a.g != b.g) return a.g < b.g;
@@ -152,7 +138,7 @@ std::string png_file(const Image& image, std::size_t scale) {
   std::string png;
   WriteState state;
   state.out = &png;
-  PngHandle handle(&state);
+  const PngHandle handle(PngHandle::Writing{&state, on_error, on_warning});
   if (handle.png == nullptr || handle.info == nullptr) throw std::runtime_error("libpng could not start");
   png_set_write_fn(handle.png, &state, on_write, on_flush);
   // What zlib may make of the filtered rows at most.

@@ -5,6 +5,7 @@
 #include <png.h>
 
 #include "dataset/data_error.hpp"
+#include "dataset/png_handle.hpp"
 #include "dataset/regular_file.hpp"
 
 #include <algorithm>
@@ -135,22 +136,6 @@ bool read_rows(png_structp png, png_infop info, png_bytepp rows) {
   return true;
 }
 
-// Owns libpng's read structures for the length of one read.
-struct PngHandle {
-  png_structp png = nullptr;
-  png_infop info = nullptr;
-
-  PngHandle(const PngHandle&) = delete;
-  PngHandle& operator=(const PngHandle&) = delete;
-  explicit PngHandle(ReadState* state) {
-    png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, state, on_error, on_warning, state, on_malloc, on_free);
-    if (png != nullptr) info = png_create_info_struct(png);
-  }
-  ~PngHandle() {
-    if (png != nullptr) png_destroy_read_struct(&png, info != nullptr ? &info : nullptr, nullptr);
-  }
-};
-
 std::uint32_t read_be32(const unsigned char* bytes) {
   return std::uint32_t{bytes[0]} << 24 | std::uint32_t{bytes[1]} << 16 | std::uint32_t{bytes[2]} << 8 |
          std::uint32_t{bytes[3]};
@@ -233,7 +218,7 @@ Grid read_png_bytes(std::span<const unsigned char> bytes, const std::filesystem:
   ReadState state;
   state.data = bytes.data();
   state.size = bytes.size();
-  PngHandle handle(&state);
+  const PngHandle handle(PngHandle::Reading{&state, on_error, on_warning, on_malloc, on_free});
   if (handle.png == nullptr || handle.info == nullptr) {
     fail(file, state.out_of_memory ? "out of memory while reading the picture" : "libpng could not be set up");
   }
