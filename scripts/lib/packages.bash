@@ -21,7 +21,11 @@ preset_needs() {
   arch=$(dpkg --print-architecture)
   profiles=()
   case $preset in
-    arm64 | armhf) arch=$preset profiles+=(cross) ;;
+    arm64 | armhf)
+      # npm, for the data check's fetch, is the build machine's own.
+      [ "$what" = build ] || echo "$arch nocheck,pkg.tintcast.fetch"
+      arch=$preset profiles+=(cross)
+      ;;
     clang | fuzz) profiles+=(pkg.tintcast.clang) ;;
   esac
   # A build needs the Build-Depends without the tests' (debhelper among
