@@ -10,6 +10,14 @@ if(NOT CMAKE_CROSSCOMPILING)
   set_property(TEST install.tree APPEND PROPERTY LABELS once)
 endif()
 
+# The offline build docs/packaging.md gives other distributions' packagers,
+# run as written there, network cut off: its own configure and build of the
+# source, so it is slow, and the same everywhere, so once.
+add_test(NAME install.offline_build_staged_with_destdir
+         COMMAND bash ${PROJECT_SOURCE_DIR}/tests/shell/check-offline-build ${PROJECT_SOURCE_DIR})
+set_tests_properties(install.offline_build_staged_with_destdir PROPERTIES
+                     SKIP_RETURN_CODE 77 TIMEOUT 900 LABELS "install;slow;once")
+
 # The package is built by debian/rules from the source tree with g++, static,
 # for this machine or a cross target, whatever this build directory's
 # settings: a build with another compiler or linked otherwise (clang, the
