@@ -165,7 +165,10 @@ INSTANTIATE_TEST_SUITE_P(
                          write_text(data / kStaging / kLegacySwappingFile, "");
                          write_text(data / kStaging / "catalogue.json", "[]");
                        },
-                       kRemove.c_str()},
+                       "a swap journal in a directory that no sprite-import run left as it is (a sprite-import from "
+                       "before the journal was stopped inside its swap there, which no import takes up), so no "
+                       "import finishes that swap, and catalogue.json, generations.json and sprites/ may belong to "
+                       "different sets; remove $staging and import the set again"},
         UnfinishedCase{"another user's killed import",
                        [](const fs::path& data) {
                          killed_in_swap(data);

@@ -193,9 +193,13 @@ void check_no_unfinished_swap(const fs::path& data_dir) {
                             std::string(kSpritesDir) + "/ may belong to different sets; ";
   const StagingState state = staging_state(staged);
   if (state.kind != StagingKind::marked) {
-    fail(*journal_file, "a swap journal in a directory that no sprite-import run left as it is (it bears no whole "
-                        "mark of one), so no import finishes that swap, and " + split + "remove " +
-                            staged.string() + " and import the set again");
+    const std::string why = state.kind == StagingKind::legacy_swap
+                                ? "a sprite-import from before the journal was stopped inside its swap there, which no "
+                                  "import takes up"
+                                : "it bears no whole mark of one";
+    fail(*journal_file, "a swap journal in a directory that no sprite-import run left as it is (" + why +
+                            "), so no import finishes that swap, and " + split + "remove " + staged.string() +
+                            " and import the set again");
   }
   if (!state.this_users) {
     fail(*journal_file, "an import by another user (uid " + std::to_string(state.owner) +
