@@ -49,3 +49,12 @@ add_test(NAME importer.power_cuts_leave_one_set_or_a_journal
           ${PROJECT_SOURCE_DIR})
 set_tests_properties(importer.power_cuts_leave_one_set_or_a_journal PROPERTIES LABELS "importer;slow" TIMEOUT 300
                      SKIP_RETURN_CODE 77)
+
+# Every fault says what it is: errors injected by strace at each call in turn of the calls an
+# import depends on, over a first import and over the run that finishes a swap; a table of each
+# message and what --out held. A few minutes of runs, so the ci build's alone.
+add_test(NAME importer.faults_are_named_as_themselves
+  COMMAND sh -c "command -v python3 >/dev/null || { echo 'SKIPPED: python3 is not installed'; exit 77; }; exec python3 \"$0\" \"$@\""
+          ${CMAKE_CURRENT_SOURCE_DIR}/shell/check-importer-faults $<TARGET_FILE:sprite-import> ${PROJECT_SOURCE_DIR})
+set_tests_properties(importer.faults_are_named_as_themselves PROPERTIES LABELS "importer;slow;once" TIMEOUT 900
+                     SKIP_RETURN_CODE 77)

@@ -49,11 +49,20 @@ bool is_staging_name(std::string_view name) {
 
 namespace {
 
-// Whether a run of an importer before the journal was killed inside its swap in `dir`.
-bool died_while_swapping(const fs::path& dir) {
+// Whether a run of an importer before the journal was killed inside its swap in `dir`; a path
+// that cannot be looked at is put in `unreadable`, with errno, and counts as such a run's.
+bool died_while_swapping(const fs::path& dir, fs::path& unreadable) {
   struct stat status {};
-  if (::lstat((dir / kLegacySwappingFile).c_str(), &status) != 0 && errno == ENOENT) return false;
-  return ::lstat((dir / kCatalogueFile).c_str(), &status) == 0 || errno != ENOENT;
+  const fs::path marker = dir / kLegacySwappingFile;
+  if (::lstat(marker.c_str(), &status) != 0) {
+    if (errno == ENOENT) return false;
+    unreadable = marker;
+    return true;
+  }
+  if (::lstat((dir / kCatalogueFile).c_str(), &status) == 0) return true;
+  if (errno == ENOENT) return false;
+  unreadable = dir / kCatalogueFile;
+  return true;
 }
 
 // The text of the mark file in `dir`, up to one byte more than a whole mark, or nothing when it
@@ -84,7 +93,9 @@ StagingState staging_state(const fs::path& dir) {
   if (!S_ISDIR(status.st_mode)) return state;
   state.owner = static_cast<std::uint32_t>(status.st_uid);
   state.this_users = status.st_uid == ::geteuid();
-  if (died_while_swapping(dir)) {
+  fs::path unreadable_path;
+  if (died_while_swapping(dir, unreadable_path)) {
+    if (!unreadable_path.empty()) return unreadable(unreadable_path, errno);
     state.kind = StagingKind::legacy_swap;
     return state;
   }
@@ -115,6 +126,16 @@ bool is_journal_sprites(const fs::path& path, const SwapJournal& journal) {
   struct stat status {};
   return ::lstat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode) &&
          static_cast<std::uint64_t>(status.st_dev) == journal.sprites_device &&
+         static_cast<std::uint64_t>(status.st_ino) == journal.sprites_inode;
+}
+
+bool is_journal_sprites_or_fail(const fs::path& path, const SwapJournal& journal) {
+  struct stat status {};
+  if (::lstat(path.c_str(), &status) != 0) {
+    if (errno == ENOENT) return false;
+    fail(path, std::string("cannot read: ") + std::strerror(errno));
+  }
+  return S_ISDIR(status.st_mode) && static_cast<std::uint64_t>(status.st_dev) == journal.sprites_device &&
          static_cast<std::uint64_t>(status.st_ino) == journal.sprites_inode;
 }
 
@@ -170,7 +191,7 @@ bool is_there(const fs::path& path) {
 
 void check_swap_replaces_only_own(const fs::path& staged, const fs::path& out_dir, const SwapJournal& journal) {
   try {
-    if (!is_journal_sprites(out_dir / kSpritesDir, journal)) {
+    if (!is_journal_sprites_or_fail(out_dir / kSpritesDir, journal)) {
       // The exchange comes first, so every file here is still the old set's, checked as a whole.
       check_own_output(out_dir);
       return;

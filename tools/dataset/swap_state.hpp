@@ -77,6 +77,10 @@ struct SwapJournal {
 // Whether `path` is the directory the journal names (by device and inode), itself, not a link.
 bool is_journal_sprites(const std::filesystem::path& path, const SwapJournal& journal);
 
+// As is_journal_sprites, by one look, which when it fails (EIO, ENOMEM, ...) throws DataError
+// naming the path: a failed look is never taken for another directory.
+bool is_journal_sprites_or_fail(const std::filesystem::path& path, const SwapJournal& journal);
+
 // The journal's text; it ends in a line of its own, so a journal cut short is told apart.
 std::string swap_journal_text(const SwapJournal& journal);
 

@@ -213,8 +213,12 @@ struct OutDirLock {
     // A run that failed removes the directories it made before it lets go of its lock, so the
     // directory locked here may be one that is gone from the path: that run was at work in it.
     struct stat locked {}, at_path {};
-    if (::fstat(fd, &locked) != 0 || ::stat(out_dir.c_str(), &at_path) != 0 || locked.st_dev != at_path.st_dev ||
-        locked.st_ino != at_path.st_ino) {
+    if (::fstat(fd, &locked) != 0 || (::stat(out_dir.c_str(), &at_path) != 0 && errno != ENOENT)) {
+      const int error = errno;
+      ::close(fd);
+      fail(out_dir, std::string("cannot read the directory: ") + std::strerror(error));
+    }
+    if (locked.st_dev != at_path.st_dev || locked.st_ino != at_path.st_ino) {
       ::close(fd);
       fail(out_dir, busy);
     }

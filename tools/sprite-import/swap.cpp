@@ -72,19 +72,20 @@ void flush_step(const fs::path& dir) {
   }
 }
 
-// Whether the path is the new sprites/ the journal names; a failure to look is that failure,
-// never taken for another directory.
-bool is_named_sprites(const fs::path& path, const SwapJournal& journal) {
-  struct stat status {};
-  if (::lstat(path.c_str(), &status) != 0 && errno != ENOENT) stop(path, cause("cannot read", errno));
-  return is_journal_sprites(path, journal);
+// is_journal_sprites_or_fail, a failure to look stopping the swap where it stands.
+bool is_named_sprites_here(const fs::path& path, const SwapJournal& journal) {
+  try {
+    return is_journal_sprites_or_fail(path, journal);
+  } catch (const DataError& error) {
+    stop(error.file, error.what);
+  }
 }
 
 // finish_swap, saying in `changed` whether it changed out_dir before it stopped.
 void redo_steps(const fs::path& staged, const fs::path& out_dir, const SwapJournal& journal, bool& changed) {
   const fs::path sprites = out_dir / kSpritesDir;
-  if (!is_named_sprites(sprites, journal)) {
-    if (!is_named_sprites(staged / kSpritesDir, journal)) {
+  if (!is_named_sprites_here(sprites, journal)) {
+    if (!is_named_sprites_here(staged / kSpritesDir, journal)) {
       stop(staged / kSpritesDir, "the new sprites/ that the swap journal names is neither here nor in " + out_dir.string() +
                                   ", so the swap cannot be finished; remove " + staged.string() +
                                   " and import again");

@@ -75,10 +75,15 @@ void flush_file(const fs::path& file) { flush(file, 0); }
 
 void flush_directory(const fs::path& dir) { flush(dir, O_DIRECTORY); }
 
+// By mkdir alone, parents first where they are missing, so that the error is mkdir's own and not
+// one of a look that came before it.
 void make_directory(const fs::path& dir) {
-  std::error_code error;
-  fs::create_directories(dir, error);
-  if (error) fail(dir, "cannot create the directory: " + error.message());
+  if (::mkdir(dir.c_str(), 0777) == 0 || errno == EEXIST) return;
+  if (errno == ENOENT && dir.has_parent_path() && dir.parent_path() != dir) {
+    make_directory(dir.parent_path());
+    if (::mkdir(dir.c_str(), 0777) == 0 || errno == EEXIST) return;
+  }
+  fail(dir, std::string("cannot create the directory: ") + std::strerror(errno));
 }
 
 std::error_code remove_tree(const fs::path& path) {
