@@ -1,6 +1,7 @@
 # The release files (scripts/release): made once into the build tree, then
 # the archives and checksums checked (with a second run that must give the
-# same bytes), and each archive's executable run alone in an empty root. A
+# same bytes), every link of each archive's README followed inside it, and
+# each archive's executable run alone in an empty root. A
 # native build makes every target whose toolchain is installed (under CI,
 # every target, installing a missing toolchain) and runs the other
 # architectures' under qemu-user; a cross build its own target. Built by
