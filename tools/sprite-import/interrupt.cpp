@@ -16,39 +16,46 @@ constexpr int kCaught[] = {SIGINT, SIGTERM, SIGHUP};
 
 volatile std::sig_atomic_t g_caught = 0;
 
-struct sigaction g_previous[sizeof kCaught / sizeof kCaught[0]];
-bool g_installed[sizeof kCaught / sizeof kCaught[0]] = {};
-
 extern "C" void record_signal(int signal) {
   if (g_caught == 0) g_caught = signal;
+}
+
+sigset_t caught_set() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (const int signal : kCaught) sigaddset(&set, signal);
+  return set;
 }
 
 }  // namespace
 
 InterruptGuard::InterruptGuard() {
   g_caught = 0;
-  for (std::size_t i = 0; i < std::size(kCaught); ++i) {
+  const sigset_t held = caught_set();
+  sigset_t before;
+  ::sigprocmask(SIG_BLOCK, &held, &before);
+  for (const int signal : kCaught) {
     struct sigaction current {};
-    if (::sigaction(kCaught[i], nullptr, &current) != 0 || current.sa_handler == SIG_IGN) continue;
+    if (::sigaction(signal, nullptr, &current) != 0 || current.sa_handler == SIG_IGN) continue;
     struct sigaction action {};
     action.sa_handler = record_signal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    g_installed[i] = ::sigaction(kCaught[i], &action, &g_previous[i]) == 0;
+    ::sigaction(signal, &action, nullptr);
   }
-}
-
-InterruptGuard::~InterruptGuard() {
-  for (std::size_t i = 0; i < std::size(kCaught); ++i) {
-    if (g_installed[i]) ::sigaction(kCaught[i], &g_previous[i], nullptr);
-    g_installed[i] = false;
-  }
+  ::sigprocmask(SIG_SETMASK, &before, nullptr);
 }
 
 int caught_signal() { return g_caught; }
 
 void stop_if_interrupted() {
   if (g_caught != 0) throw Interrupted{g_caught, false};
+}
+
+int signal_at_the_end() {
+  const sigset_t held = caught_set();
+  ::sigprocmask(SIG_BLOCK, &held, nullptr);
+  return g_caught;
 }
 
 const char* signal_name(int signal) {
@@ -62,6 +69,10 @@ const char* signal_name(int signal) {
 
 void end_by_signal(int signal) {
   std::signal(signal, SIG_DFL);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, signal);
+  ::sigprocmask(SIG_UNBLOCK, &set, nullptr);
   std::raise(signal);
   std::_Exit(128 + signal);  // only if the signal could not end the process
 }

@@ -38,6 +38,21 @@ int run(const std::vector<std::string_view>& args) {
     std::cout.flush();
     return std::cout ? 0 : 1;
   }
+  // From here to the process's end a signal is caught: the run removes what it made, or
+  // finishes the swap it began, and then ends by the signal after saying so.
+  const InterruptGuard guard;
+  const auto interrupted = [&](int signal, bool replaced) {
+    std::cerr << "sprite-import: " << options.out->string() << ": interrupted by " << signal_name(signal)
+              << (replaced ? ", once the new catalogue.json and sprites/ were in place\n"
+                           : ", so nothing was changed\n");
+    end_by_signal(signal);
+  };
+  // A run that fails for another reason, and was also sent a signal, says its failure and ends
+  // by the signal.
+  const auto failed = [] {
+    if (const int signal = signal_at_the_end()) end_by_signal(signal);
+    return 1;
+  };
   try {
     note_doing(options.pokesprite ? *options.pokesprite : *options.catalogue, "reading it");
     const ImportSource source = options.pokesprite ? read_pokesprite(*options.pokesprite)
@@ -48,22 +63,21 @@ int run(const std::vector<std::string_view>& args) {
     }
   } catch (const DataError& error) {
     std::cerr << "sprite-import: " << error.file << ": " << error.what << "\n";
-    return 1;
+    return failed();
   } catch (const Interrupted& stop) {
-    std::cerr << "sprite-import: " << options.out->string() << ": interrupted by " << signal_name(stop.signal)
-              << (stop.replaced ? ", once the new catalogue.json and sprites/ were in place\n"
-                                : ", so nothing was changed\n");
-    end_by_signal(stop.signal);
+    interrupted(stop.signal, stop.replaced);
   } catch (const std::bad_alloc&) {
     // Memory ran out where no reader of a file caught it: the message names what the run was
     // doing, and to which file, as the run last noted it.
     say_out_of_memory();
-    return 1;
+    return failed();
   } catch (const std::exception& error) {
     // Only what no check foresaw reaches here; it concerns the import into --out.
     std::cerr << "sprite-import: " << options.out->string() << ": " << error.what() << "\n";
-    return 1;
+    return failed();
   }
+  // The new set is in place; a signal that came during the swap or after it is said now.
+  if (const int signal = signal_at_the_end()) interrupted(signal, true);
   return 0;
 }
 

@@ -279,7 +279,6 @@ CreatedDirs make_out_dir(const fs::path& out_dir) {
 }  // namespace
 
 std::optional<DataError> write_output_tree(const ImportSource& source, const fs::path& out_dir) {
-  const InterruptGuard guard;
   const CreatedDirs created = make_out_dir(out_dir);
   // Held until the run ends, after a failed run has removed the directories it made. A run
   // refused here leaves them: the run that holds the lock is at work in them.
@@ -321,7 +320,6 @@ std::optional<DataError> write_output_tree(const ImportSource& source, const fs:
     created.remove();
     throw;
   }
-  if (caught_signal() != 0) throw Interrupted{caught_signal(), true};
   return note;
 }
 
