@@ -174,7 +174,9 @@ packages_unchanged() {
   local status=${1:-$?} changed
   [ "${packages_holder:-}" = $$ ] || return "$status"
   packages_holder=""
-  changed=$(installed_packages | diff "$TINTCAST_PACKAGES_HELD" - | sed -n 's/^</-/p;s/^>/+/p')
+  # diff ends 1 where the lists differ, which under the scripts' set -e and
+  # pipefail would end the check before it says anything.
+  changed=$(installed_packages | { diff "$TINTCAST_PACKAGES_HELD" - || true; } | sed -n 's/^</-/p;s/^>/+/p')
   rm -f "$TINTCAST_PACKAGES_HELD"
   if [ -n "$changed" ]; then
     echo "$packages_who: FAILED: the installed packages changed during the run (- as they were when its first build started, + as they are now):" >&2
