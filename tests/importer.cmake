@@ -60,8 +60,8 @@ set_tests_properties(importer.faults_are_named_as_themselves PROPERTIES LABELS "
                      SKIP_RETURN_CODE 77)
 
 # A signal at any moment ends the run as --help says: SIGTERM sent at each call in turn of an
-# import over another set and over itself; by the signal after one line saying what was left, or
-# status 0 with the new set when it came after the last step.
+# import over another set and over itself; by the signal after one line saying what was left,
+# never swallowed.
 add_test(NAME importer.signals_at_every_call_end_the_run_as_help_says
   COMMAND sh -c "command -v python3 >/dev/null || { echo 'SKIPPED: python3 is not installed'; exit 77; }; exec python3 \"$0\" \"$@\""
           ${CMAKE_CURRENT_SOURCE_DIR}/shell/check-importer-signals $<TARGET_FILE:sprite-import> ${PROJECT_SOURCE_DIR})
