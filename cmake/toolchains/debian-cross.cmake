@@ -2,8 +2,8 @@
 # triplet and processor the including toolchain file sets
 # (TINTCAST_CROSS_TRIPLET, CMAKE_SYSTEM_PROCESSOR), its qemu-user emulator
 # (TINTCAST_CROSS_QEMU) and Debian architecture (TINTCAST_DEBIAN_ARCH): the
-# target's libraries come from Debian's multiarch packages (libpng-dev:ARCH
-# and the others that scripts/setup installs), and its programs run on this
+# target's libraries come from Debian's multiarch packages (those of
+# debian/control that scripts/setup installs for ARCH), and its programs run on this
 # machine under qemu-user, which is how CTest and the tests that start
 # tintcast run them.
 set(CMAKE_SYSTEM_NAME Linux)
@@ -15,7 +15,7 @@ set(CMAKE_LIBRARY_ARCHITECTURE ${TINTCAST_CROSS_TRIPLET})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(ENV{PKG_CONFIG_LIBDIR} "/usr/lib/${TINTCAST_CROSS_TRIPLET}/pkgconfig:/usr/share/pkgconfig")
 
-# The emulator comes with scripts/test (qemu-user-static); without it the
+# The emulator comes with scripts/test (debian/control's cross tests); without it the
 # build leaves out the tests.
 find_program(TINTCAST_QEMU ${TINTCAST_CROSS_QEMU})
 if(TINTCAST_QEMU)
