@@ -52,7 +52,7 @@ set_tests_properties(importer.power_cuts_leave_one_set_or_a_journal PROPERTIES L
 
 # Every fault says what it is: errors injected by strace at each call in turn of the calls an
 # import depends on, over a first import and over the run that finishes a swap; a table of each
-# message and what --out held. A few minutes of runs, so the ci build's alone.
+# message and what --out held. About a thousand runs, so the ci build's alone.
 add_test(NAME importer.faults_are_named_as_themselves
   COMMAND sh -c "command -v python3 >/dev/null || { echo 'SKIPPED: python3 is not installed'; exit 77; }; exec python3 \"$0\" \"$@\""
           ${CMAKE_CURRENT_SOURCE_DIR}/shell/check-importer-faults $<TARGET_FILE:sprite-import> ${PROJECT_SOURCE_DIR})
