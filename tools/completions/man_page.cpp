@@ -139,12 +139,12 @@ std::string fill_man_page(std::string_view template_text, const std::filesystem:
     std::string_view line = region.substr(0, eol);
     region.remove_prefix(eol == std::string_view::npos ? region.size() : eol + 1);
     if (line.starts_with(kOptionPrefix) && line.ends_with('@')) {
-      std::string_view spec = line.substr(kOptionPrefix.size(), line.size() - kOptionPrefix.size() - 1);
-      std::size_t space = spec.find(' ');
-      std::string name(spec.substr(0, space));
+      std::string_view heading = line.substr(kOptionPrefix.size(), line.size() - kOptionPrefix.size() - 1);
+      std::size_t space = heading.find(' ');
+      std::string name(heading.substr(0, space));
       if (words.contains(name)) refuse(source, "the page has words for --" + name + " twice");
       current = &words[name];
-      if (space != std::string_view::npos) current->value_name = std::string(spec.substr(space + 1));
+      if (space != std::string_view::npos) current->value_name = std::string(heading.substr(space + 1));
     } else if (current != nullptr) {
       current->text += line;
       current->text += '\n';
