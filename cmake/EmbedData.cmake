@@ -23,9 +23,9 @@ add_library(tintcast_data STATIC
   "${TINTCAST_GENERATED_DIR}/embedded_data.s"
   "${TINTCAST_GENERATED_DIR}/embedded_data.cpp")
 # The generated C++ includes the program's sprite-store and catalogue headers,
-# and with them RapidJSON's and the shared base's.
+# and with them RapidJSON's and the shared room's.
 target_include_directories(tintcast_data PRIVATE "${PROJECT_SOURCE_DIR}/src" ${RAPIDJSON_INCLUDE_DIRS})
-target_link_libraries(tintcast_data PRIVATE tintcast_base)
+target_link_libraries(tintcast_data PRIVATE tintcast_shared)
 # Each table in a section of its own, so the link can drop or lay out each.
 target_compile_options(tintcast_data PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-ffunction-sections -fdata-sections>)
 # clang passes the assembly straight to its assembler and reports the

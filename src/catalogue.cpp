@@ -9,8 +9,8 @@
 #include <rapidjson/error/en.h>
 
 #include "catalogue_stream.hpp"
-#include "sprite_path.hpp"
-#include "utf8.hpp"
+#include "shared/sprite_path.hpp"
+#include "shared/utf8.hpp"
 
 namespace tintcast {
 

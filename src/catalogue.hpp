@@ -10,7 +10,7 @@
 
 #include <rapidjson/document.h>
 
-#include "json_tree.hpp"
+#include "json_document.hpp"
 #include "outcome.hpp"
 
 namespace tintcast {

@@ -25,8 +25,8 @@
 #include <emmintrin.h>
 #endif
 
-#include "json_tree.hpp"
-#include "utf8.hpp"
+#include "json_document.hpp"
+#include "shared/utf8.hpp"
 
 namespace tintcast {
 

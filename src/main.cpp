@@ -9,7 +9,7 @@
 
 #include <unistd.h>
 
-#include "arg_table.hpp"
+#include "cli/arg_table.hpp"
 #include "cli/args.hpp"
 #include "cli/messages.hpp"
 #include "listing.hpp"

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <string>
 
-#include "sprite_path.hpp"
-#include "utf8.hpp"
+#include "shared/sprite_path.hpp"
+#include "shared/utf8.hpp"
 
 namespace tintcast {
 

@@ -5,7 +5,7 @@
 # cross build's terminal and end-to-end tests already hold its output to the same texts.
 if(TARGET gallery AND TINTCAST_BUILTIN_DATA AND NOT CMAKE_CROSSCOMPILING)
   add_test(NAME gallery.matches_the_build
-           COMMAND bash ${PROJECT_SOURCE_DIR}/tests/shell/check-gallery $<TARGET_FILE:gallery> $<TARGET_FILE:tintcast>
+           COMMAND bash ${PROJECT_SOURCE_DIR}/tests/gallery/check-gallery $<TARGET_FILE:gallery> $<TARGET_FILE:tintcast>
                    ${PROJECT_SOURCE_DIR}/data ${PROJECT_SOURCE_DIR}/docs/gallery)
   set_tests_properties(gallery.matches_the_build PROPERTIES LABELS "gallery;once")
 endif()

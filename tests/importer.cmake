@@ -34,7 +34,7 @@ foreach(where IN ITEMS plain overlay)
   add_test(NAME importer.kills_never_split_a_set_${where}
     COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/shell/check-importer-kills $<TARGET_FILE:sprite-import> ${TINTCAST_EMBED_FILE}
             ${PROJECT_SOURCE_DIR} ${where})
-  # The swap's states are unit tables (swap_test, swap_state_test) in every build; these whole
+  # The swap's states are unit tables (swap_in_test, swap_journal_test) in every build; these whole
   # runs, a few hundred kills each, are the ci build's.
   set_tests_properties(importer.kills_never_split_a_set_${where} PROPERTIES LABELS "importer;slow;once" TIMEOUT 300
                        SKIP_RETURN_CODE 77)

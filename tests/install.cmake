@@ -2,7 +2,7 @@
 # makes of it: every file in its place, nothing else, and the installed
 # program working on its own.
 add_test(NAME install.tree
-         COMMAND bash ${PROJECT_SOURCE_DIR}/tests/shell/check-install
+         COMMAND bash ${PROJECT_SOURCE_DIR}/tests/packaging/check-install
                  ${CMAKE_COMMAND} ${CMAKE_BINARY_DIR} $<CONFIG> ${PROJECT_SOURCE_DIR} ${PROJECT_VERSION})
 set_tests_properties(install.tree PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600 LABELS install)
 # A second compiler installs the same files, so a native build's are checked once, by the ci build.
@@ -29,7 +29,7 @@ set_tests_properties(install.offline_build_staged_with_destdir PROPERTIES
 # build.
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND TINTCAST_STATIC)
   add_test(NAME install.debian_package
-           COMMAND bash ${PROJECT_SOURCE_DIR}/tests/shell/check-package ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR} ${PROJECT_VERSION}
+           COMMAND bash ${PROJECT_SOURCE_DIR}/tests/packaging/check-package ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR} ${PROJECT_VERSION}
                    ${TINTCAST_DEBIAN_ARCH})
   # The package checked is the one the release tests make (tests/release.cmake),
   # so that the suite builds it once; their second run shows the same bytes
@@ -41,7 +41,7 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND TINTCAST_STATIC)
   # rules on every architecture, so natively only.
   if(NOT CMAKE_CROSSCOMPILING)
     add_test(NAME install.debian_package_of_an_own_set
-             COMMAND bash ${PROJECT_SOURCE_DIR}/tests/shell/check-package-own-set
+             COMMAND bash ${PROJECT_SOURCE_DIR}/tests/packaging/check-package-own-set
                      $<TARGET_FILE:sprite-import> ${PROJECT_SOURCE_DIR})
     set_tests_properties(install.debian_package_of_an_own_set PROPERTIES
                          SKIP_RETURN_CODE 77 TIMEOUT 600 LABELS "install;slow;once")

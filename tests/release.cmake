@@ -12,7 +12,7 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND TINTCAST_STATIC)
   if(CMAKE_CROSSCOMPILING)
     set(tintcast_release_targets ${TINTCAST_CROSS_TRIPLET})
   endif()
-  set(check_release bash ${CMAKE_CURRENT_SOURCE_DIR}/shell/check-release)
+  set(check_release bash ${CMAKE_CURRENT_SOURCE_DIR}/packaging/check-release)
   add_test(NAME release.made
            COMMAND ${check_release} make ${PROJECT_SOURCE_DIR} ${tintcast_release_dir} ${tintcast_release_targets})
   add_test(NAME release.archives_and_checksums_the_same_on_every_run

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "cli/similarity.hpp"
-#include "utf8.hpp"
+#include "shared/utf8.hpp"
 
 namespace tintcast::cli {
 namespace {

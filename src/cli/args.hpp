@@ -48,7 +48,7 @@
 #include <string_view>
 #include <vector>
 
-#include "arg_table.hpp"
+#include "cli/arg_table.hpp"
 
 namespace tintcast::cli {
 

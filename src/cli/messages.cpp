@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "utf8.hpp"
+#include "shared/utf8.hpp"
 
 namespace tintcast::cli {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "arg_table.hpp"
+#include "cli/arg_table.hpp"
 #include "cli/args.hpp"
 
 namespace tintcast::cli {

@@ -2,7 +2,7 @@
 // the parser uses it to suggest a long name for a mistyped one.
 #include "cli/similarity.hpp"
 
-#include "utf8.hpp"
+#include "shared/utf8.hpp"
 
 #include <algorithm>
 #include <vector>

@@ -11,7 +11,7 @@
 
 #include "cli/args.hpp"
 #include "cli/messages.hpp"
-#include "utf8.hpp"
+#include "shared/utf8.hpp"
 
 namespace {
 

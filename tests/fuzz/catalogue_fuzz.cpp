@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "catalogue.hpp"
-#include "json_tree.hpp"
-#include "utf8.hpp"
+#include "json_document.hpp"
+#include "shared/utf8.hpp"
 
 namespace {
 

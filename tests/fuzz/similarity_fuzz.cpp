@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "cli/similarity.hpp"
-#include "utf8.hpp"
+#include "shared/utf8.hpp"
 
 namespace {
 

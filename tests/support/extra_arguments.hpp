@@ -6,7 +6,7 @@
 #include <array>
 #include <vector>
 
-#include "arg_table.hpp"
+#include "cli/arg_table.hpp"
 
 namespace tintcast::testing {
 

@@ -24,8 +24,8 @@
 #include <gtest/gtest.h>
 
 #include "dataset/data_error.hpp"
-#include "sprite-import/output_tree.hpp"
 #include "sprite-import/sources.hpp"
+#include "sprite-import/transaction.hpp"
 
 namespace tintcast::testing {
 

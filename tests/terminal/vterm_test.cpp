@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "gallery/screen.hpp"
+#include "dataset/render.hpp"
+#include "shared/sprite_path.hpp"
+#include "sprite_store.hpp"
 #include "support/case_name.hpp"
 #include "support/run.hpp"
-#include "dataset/render.hpp"
-#include "sprite_path.hpp"
-#include "sprite_store.hpp"
 
 namespace tintcast {
 namespace {

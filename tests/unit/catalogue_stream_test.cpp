@@ -5,8 +5,8 @@
 // block that holds the built-in tree whole.
 #include "catalogue.hpp"
 #include "catalogue_stream.hpp"
+#include "shared/utf8.hpp"
 #include "support/parse.hpp"
-#include "utf8.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "dataset/generations.hpp"
-#include "sprite_path.hpp"
+#include "shared/sprite_path.hpp"
 #include "support/capture.hpp"
 
 namespace tintcast {

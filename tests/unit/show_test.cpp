@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "sprite_path.hpp"
+#include "shared/sprite_path.hpp"
 #include "support/capture.hpp"
 #include "support/catalogues.hpp"
 

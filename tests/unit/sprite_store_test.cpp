@@ -8,9 +8,9 @@
 #include <string>
 
 #include "catalogue.hpp"
-#include "sprite_path.hpp"
 #include "dataset/render.hpp"
-#include "utf8.hpp"
+#include "shared/sprite_path.hpp"
+#include "shared/utf8.hpp"
 
 namespace tintcast {
 namespace {

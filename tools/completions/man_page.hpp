@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "arg_table.hpp"
+#include "cli/arg_table.hpp"
 
 namespace tintcast::completions {
 

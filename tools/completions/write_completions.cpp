@@ -11,7 +11,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "arg_table.hpp"
+#include "cli/arg_table.hpp"
 #include "completions/writer.hpp"
 #include "dataset/data_error.hpp"
 #include "dataset/generations.hpp"

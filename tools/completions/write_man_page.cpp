@@ -9,7 +9,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "arg_table.hpp"
+#include "cli/arg_table.hpp"
 #include "completions/man_page.hpp"
 
 namespace fs = std::filesystem;

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "arg_table.hpp"
+#include "cli/arg_table.hpp"
 #include "dataset/generations.hpp"
 
 namespace tintcast::completions {

@@ -5,10 +5,10 @@
 #include <algorithm>
 
 #include "dataset/data_error.hpp"
-#include "dataset/json_text.hpp"
+#include "dataset/json_io.hpp"
 #include "dataset/regular_file.hpp"
-#include "json_lookup.hpp"
-#include "sprite_path.hpp"
+#include "shared/json_member.hpp"
+#include "shared/sprite_path.hpp"
 
 namespace tintcast {
 

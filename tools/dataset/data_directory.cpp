@@ -5,7 +5,7 @@
 
 #include "dataset/data_error.hpp"
 #include "dataset/names.hpp"
-#include "dataset/swap_state.hpp"
+#include "dataset/swap_journal.hpp"
 
 namespace tintcast {
 

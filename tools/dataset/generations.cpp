@@ -5,7 +5,7 @@
 #include <set>
 
 #include "dataset/data_error.hpp"
-#include "dataset/json_text.hpp"
+#include "dataset/json_io.hpp"
 #include "dataset/names.hpp"
 #include "dataset/regular_file.hpp"
 

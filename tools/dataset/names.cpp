@@ -6,8 +6,8 @@
 #include <string>
 
 #include "dataset/data_error.hpp"
-#include "sprite_path.hpp"
-#include "utf8.hpp"
+#include "shared/sprite_path.hpp"
+#include "shared/utf8.hpp"
 
 namespace tintcast {
 

@@ -13,7 +13,7 @@
 #include "dataset/data_error.hpp"
 #include "dataset/generations.hpp"
 #include "dataset/layout.hpp"
-#include "sprite_path.hpp"
+#include "shared/sprite_path.hpp"
 
 namespace tintcast {
 

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "sprite_path.hpp"
+#include "shared/sprite_path.hpp"
 
 namespace tintcast {
 

@@ -9,8 +9,8 @@
 #include "dataset/layout.hpp"
 #include "dataset/regular_file.hpp"
 #include "dataset/render.hpp"
-#include "dataset/sprite_tree.hpp"
-#include "utf8.hpp"
+#include "dataset/sprite_texts.hpp"
+#include "shared/utf8.hpp"
 
 namespace tintcast::embed {
 

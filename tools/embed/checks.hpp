@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "dataset/generations.hpp"
-#include "dataset/json_text.hpp"
-#include "sprite_path.hpp"
+#include "dataset/json_io.hpp"
+#include "shared/sprite_path.hpp"
 
 namespace tintcast::embed {
 

@@ -26,11 +26,11 @@
 #include <vector>
 
 #include "gallery/pages.hpp"
+#include "dataset/data_directory.hpp"
+#include "dataset/data_error.hpp"
 #include "gallery/png_writer.hpp"
 #include "gallery/screen.hpp"
-#include "dataset/data_error.hpp"
-#include "dataset/data_directory.hpp"
-#include "sprite_path.hpp"
+#include "shared/sprite_path.hpp"
 
 namespace fs = std::filesystem;
 

@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <sstream>
 
-#include "sprite_path.hpp"
+#include "shared/sprite_path.hpp"
 
 namespace tintcast {
 namespace {

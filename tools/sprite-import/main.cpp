@@ -2,7 +2,7 @@
 // tintcast compiles in, from the pokesprite-images package or from a user's own catalogue; all or nothing.
 // The catalogue and generation table are read and checked in full (sources) before anything is
 // written; the pictures are then read one by one as they are rendered into a staging directory,
-// which replaces the old output only once all are written (output_tree).
+// which replaces the old output only once all are written (transaction).
 #include <unistd.h>
 
 #include <csignal>
@@ -18,8 +18,8 @@
 #include "sprite-import/doing.hpp"
 #include "sprite-import/interrupt.hpp"
 #include "sprite-import/options.hpp"
-#include "sprite-import/output_tree.hpp"
 #include "sprite-import/sources.hpp"
+#include "sprite-import/transaction.hpp"
 
 namespace tintcast {
 namespace {

@@ -14,11 +14,11 @@
 #include <string_view>
 
 #include "dataset/data_error.hpp"
-#include "dataset/json_text.hpp"
+#include "dataset/json_io.hpp"
 #include "dataset/names.hpp"
+#include "shared/json_member.hpp"
+#include "shared/sprite_path.hpp"
 #include "sprite-import/png_reader.hpp"
-#include "json_lookup.hpp"
-#include "sprite_path.hpp"
 
 namespace tintcast {
 

@@ -3,8 +3,8 @@
 // are held to the importer's rules and each sprite text to the grammar the renderer writes, so
 // that no data directory can make tintcast send a terminal any other escape sequence; the sprite
 // tree to the catalogue, the catalogue's text to tintcast's reading of it and a swap journal to
-// what the importer makes of it (their own tables are sprite_tree_test, json_text_test and
-// swap_state_test; a row of each here shows embed holds to them). The untouched import passes,
+// what the importer makes of it (their own tables are sprite_texts_test, json_io_test and
+// swap_journal_test; a row of each here shows embed holds to them). The untouched import passes,
 // laid out as the generated sources lay it out.
 #include "embed/checks.hpp"
 
@@ -15,7 +15,7 @@
 #include <string>
 
 #include "dataset/data_error.hpp"
-#include "dataset/swap_state.hpp"
+#include "dataset/swap_journal.hpp"
 #include "support/case_name.hpp"
 #include "support/import_area.hpp"
 
@@ -186,7 +186,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::ByCaseName());
 
 // The journal row's message names its directory, which the table cannot spell before the test
-// runs; its text is swap_state_test's.
+// runs; its text is swap_journal_test's.
 TEST(EmbedRefusal, OfASwapJournalNamesTheDirectoryToRemove) {
   const testing::ScratchDir scratch;
   const fs::path data = scratch.path / "data";

@@ -1,7 +1,7 @@
 // A validator tuned for sprite texts, which are mostly ASCII colour sequences
 // between three-byte block characters: ASCII runs are skipped a word at a time
 // and those characters have a path of their own.
-#include "utf8.hpp"
+#include "shared/utf8.hpp"
 
 #include <algorithm>
 #include <bit>

@@ -1,7 +1,7 @@
 // Reading an import's sources: what the importer refuses in a user's catalogue, generation table
 // and pictures, each row through a whole import with --out left as it was and nothing written
 // beside it. The name rules and the JSON reading have tables of their own (names_test,
-// json_text_test); one row each takes a bad name and a catalogue text tintcast would not read
+// json_io_test); one row each takes a bad name and a catalogue text tintcast would not read
 // through the whole import.
 #include "sprite-import/sources.hpp"
 

@@ -3,7 +3,7 @@
 // sprites/ is known by its inode), so the run that finds the journal of a killed one redoes the
 // steps that are left, and a kill at any system call leaves either the old set, or a journal that
 // the next run turns into the new set.
-#include "sprite-import/swap.hpp"
+#include "sprite-import/swap_in.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>

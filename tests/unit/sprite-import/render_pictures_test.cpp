@@ -1,7 +1,7 @@
 // Rendering an import into a directory: every name that the rules allow is written with its four
 // sprite texts and read back from the catalogue as it was given, the tree as the build takes it,
 // and the alternate forms are written in ascending byte order.
-#include "sprite-import/data_tree.hpp"
+#include "sprite-import/render_pictures.hpp"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "dataset/catalogue_file.hpp"
-#include "dataset/sprite_tree.hpp"
+#include "dataset/sprite_texts.hpp"
 #include "support/import_area.hpp"
 #include "support/refusal.hpp"
 

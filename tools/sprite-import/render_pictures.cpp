@@ -1,15 +1,15 @@
 // Turns the checked source into files, picture by picture; where they go and when they replace
-// the old output is the output transaction's business (output_tree).
-#include "sprite-import/data_tree.hpp"
+// the old output is the output transaction's business (transaction.cpp).
+#include "sprite-import/render_pictures.hpp"
 
 #include "dataset/catalogue_file.hpp"
 #include "dataset/generations.hpp"
 #include "dataset/layout.hpp"
+#include "dataset/render.hpp"
+#include "shared/sprite_path.hpp"
 #include "sprite-import/doing.hpp"
 #include "sprite-import/interrupt.hpp"
-#include "dataset/render.hpp"
 #include "sprite-import/write_file.hpp"
-#include "sprite_path.hpp"
 
 namespace tintcast {
 

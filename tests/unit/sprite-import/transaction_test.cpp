@@ -1,6 +1,6 @@
 // The output transaction: a failed import leaves --out as it was, and the staging directories
 // that killed runs left in --out are swept by the next run while the user's are kept.
-#include "sprite-import/output_tree.hpp"
+#include "sprite-import/transaction.hpp"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <string>
 
-#include "dataset/swap_state.hpp"
+#include "dataset/swap_journal.hpp"
 #include "support/case_name.hpp"
 #include "support/import_area.hpp"
 

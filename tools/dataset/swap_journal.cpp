@@ -1,6 +1,6 @@
 // The journal is a few lines of text: readable by a person who finds a staging directory, and
 // told apart from a journal cut short by its last line.
-#include "dataset/swap_state.hpp"
+#include "dataset/swap_journal.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,6 +1,6 @@
 // UTF-8 reading: which texts are well-formed, how characters are counted, and
 // the sequence length that both build on.
-#include "utf8.hpp"
+#include "shared/utf8.hpp"
 
 #include <gtest/gtest.h>
 

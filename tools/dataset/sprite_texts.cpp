@@ -1,7 +1,7 @@
 // The walk of a data directory's sprite tree, for the build, which embeds exactly the texts the
 // catalogue calls for: a text missing would end `tintcast -n NAME` after its title, and anything
 // else would be compiled in for nothing, or come from outside the data directory.
-#include "dataset/sprite_tree.hpp"
+#include "dataset/sprite_texts.hpp"
 
 #include <algorithm>
 #include <map>
@@ -11,7 +11,7 @@
 #include "dataset/data_error.hpp"
 #include "dataset/layout.hpp"
 #include "dataset/names.hpp"
-#include "sprite_path.hpp"
+#include "shared/sprite_path.hpp"
 
 namespace tintcast {
 

@@ -2,7 +2,7 @@
 // the old catalogue.json, generations.json and sprites/ are replaced only after every picture has
 // been written (by the swap, which a kill cannot split), so a failed import leaves the output
 // directory as it was.
-#include "sprite-import/output_tree.hpp"
+#include "sprite-import/transaction.hpp"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -23,11 +23,11 @@
 #include "dataset/layout.hpp"
 #include "dataset/ownership.hpp"
 #include "dataset/regular_file.hpp"
-#include "dataset/swap_state.hpp"
-#include "sprite-import/data_tree.hpp"
+#include "dataset/swap_journal.hpp"
 #include "sprite-import/doing.hpp"
 #include "sprite-import/interrupt.hpp"
-#include "sprite-import/swap.hpp"
+#include "sprite-import/render_pictures.hpp"
+#include "sprite-import/swap_in.hpp"
 #include "sprite-import/write_file.hpp"
 
 namespace tintcast {

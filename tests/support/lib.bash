@@ -1,5 +1,5 @@
-# The preamble of the shell drivers in tests/shell that run the built programs, sourced by each
-# in place of a copy:
+# The preamble of the tests' drivers (tests/shell, tests/packaging, tests/gallery) that run the
+# built programs, sourced by each in place of a copy:
 #   emulator  a cross build's emulator, which CTest passes in TINTCAST_EMULATOR (empty or unset in
 #             a native build), as an array to put before a program: "${emulator[@]}" PROGRAM ...
 #   work      a directory of the driver's own, removed when it exits

@@ -1,7 +1,7 @@
 // The journal of a swap and the test "is this data directory in the middle of a swap", which the
 // build asks: a whole journal in a staging directory is a swap under way, anything short of one
 // is not; and what the build tells the user to do about one, which is what the importer does.
-#include "dataset/swap_state.hpp"
+#include "dataset/swap_journal.hpp"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

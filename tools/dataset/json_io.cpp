@@ -1,6 +1,6 @@
 // The JSON reading and writing every data-set tool shares, so that a document is read by one set
 // of flags and a string written by one escaper, whichever tool touches it.
-#include "dataset/json_text.hpp"
+#include "dataset/json_io.hpp"
 
 #include <rapidjson/error/en.h>
 #include <rapidjson/memorystream.h>

@@ -1,7 +1,7 @@
 // The swap goes only forward once its journal is written: from each state a kill can leave
 // between its steps, finish_swap makes --out the new set, and a journal naming a sprites/ that is
 // nowhere stops it with the file named.
-#include "sprite-import/swap.hpp"
+#include "sprite-import/swap_in.hpp"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -7,7 +7,7 @@
 
 #include <rapidjson/document.h>
 
-#include "json_lookup.hpp"
+#include "shared/json_member.hpp"
 
 namespace tintcast {
 

@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "dataset/swap_state.hpp"
+#include "dataset/swap_journal.hpp"
 
 namespace tintcast {
 

@@ -1,6 +1,6 @@
 // tintcast's declared arguments, and what every application's table implies:
 // the parser's own two flags after the declared ones, and the display form.
-#include "arg_table.hpp"
+#include "cli/arg_table.hpp"
 
 #include <array>
 

@@ -1,7 +1,7 @@
 // The sprite tree the build holds against the catalogue: each form's four texts and nothing else,
 // plain files and directories only. Each refusal names the file (or, for a name that is not
 // text, its directory), says what is wrong and what to do; an intact tree lists every text.
-#include "dataset/sprite_tree.hpp"
+#include "dataset/sprite_texts.hpp"
 
 #include <sys/stat.h>
 #include <unistd.h>

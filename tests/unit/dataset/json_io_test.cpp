@@ -2,7 +2,7 @@
 // catalogue the build or the importer takes, tintcast reads alike), the nesting depth the
 // embedding step reports (by which the program lets the built-in text go to the recursive
 // reader), and the one string writer.
-#include "dataset/json_text.hpp"
+#include "dataset/json_io.hpp"
 
 #include <gtest/gtest.h>
 
